@@ -195,7 +195,9 @@ const Family families[] = {
     {"Weld space", {{0x0390, "piece of reference line"}}},
 };
 
-QString unit(char16_t c) { return QString(QChar(c)); }
+QString unit(char16_t c) {
+    return QString(QChar(c));
+}
 
 std::vector<Glyph> build_glyphs() {
     std::vector<Glyph> all;
@@ -219,13 +221,12 @@ std::vector<Glyph> build_glyphs() {
             if (!glyph)
                 continue;
             const bool above = side == WeldSide::Above;
-            all.push_back({*glyph,
-                           above ? QStringLiteral("Weld text, above")
-                                 : QStringLiteral("Weld text, below"),
-                           QStringLiteral("%1 %2 the reference line")
-                               .arg(unit(c), above ? QStringLiteral("above")
-                                                   : QStringLiteral("below")),
-                           true});
+            all.push_back(
+                {*glyph,
+                 above ? QStringLiteral("Weld text, above") : QStringLiteral("Weld text, below"),
+                 QStringLiteral("%1 %2 the reference line")
+                     .arg(unit(c), above ? QStringLiteral("above") : QStringLiteral("below")),
+                 true});
         }
     }
     for (char16_t c = 0x03AB; c <= 0x03AE; ++c)
@@ -257,22 +258,19 @@ QString meaning(char16_t code) {
 }
 
 const QStringList &symbol_items() {
-    static const QStringList list =
-        items({0x00FB, 0x00FC, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8,
-               0x00B2, 0x00B3, 0x00FF, 0x00BA});
+    static const QStringList list = items({0x00FB, 0x00FC, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5,
+                                           0x00E6, 0x00E7, 0x00E8, 0x00B2, 0x00B3, 0x00FF, 0x00BA});
     return list;
 }
 
 const QStringList &composite_items() {
-    static const QStringList list =
-        items({0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C, 0x2524, 0x252C, 0x2534,
-               0x253C, 0x2550, 0x2551, 0x2552});
+    static const QStringList list = items({0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C,
+                                           0x2524, 0x252C, 0x2534, 0x253C, 0x2550, 0x2551, 0x2552});
     return list;
 }
 
 const QStringList &condition_items() {
-    static const QStringList list =
-        items({0x00DD, 0x00DE, 0x00DF, 0x2026, 0x0178, 0x017E, 0x03C7});
+    static const QStringList list = items({0x00DD, 0x00DE, 0x00DF, 0x2026, 0x0178, 0x017E, 0x03C7});
     return list;
 }
 
@@ -297,8 +295,8 @@ const QStringList &datum_items() {
 }
 
 const QStringList &weld_front_items() {
-    static const QStringList list = items(
-        {0x0101, 0x0105, 0x0107, 0x0109, 0x010C, 0x010D, 0x0110, 0x010B, 0x013D, 0x013F});
+    static const QStringList list =
+        items({0x0101, 0x0105, 0x0107, 0x0109, 0x010C, 0x010D, 0x0110, 0x010B, 0x013D, 0x013F});
     return list;
 }
 
@@ -320,10 +318,18 @@ const QStringList &weld_end_items() {
 }
 
 const QStringList &font_size_items() {
-    static const QStringList list{QString(),        QStringLiteral("8"),  QStringLiteral("9"),
-                                  QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
-                                  QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
-                                  QStringLiteral("20"), QStringLiteral("24"), QStringLiteral("28"),
+    static const QStringList list{QString(),
+                                  QStringLiteral("8"),
+                                  QStringLiteral("9"),
+                                  QStringLiteral("10"),
+                                  QStringLiteral("11"),
+                                  QStringLiteral("12"),
+                                  QStringLiteral("14"),
+                                  QStringLiteral("16"),
+                                  QStringLiteral("18"),
+                                  QStringLiteral("20"),
+                                  QStringLiteral("24"),
+                                  QStringLiteral("28"),
                                   QStringLiteral("36")};
     return list;
 }
@@ -373,7 +379,9 @@ QString convert_tolerance(const QString &text) {
     return out;
 }
 
-char16_t framed_datum_letter(char16_t c) { return char16_t(c + 127); }
+char16_t framed_datum_letter(char16_t c) {
+    return char16_t(c + 127);
+}
 
 std::optional<char16_t> weld_char(char16_t c, WeldSide side) {
     const bool above = side == WeldSide::Above;

@@ -1,0 +1,18 @@
+// Sorvik Wizard: composes tolerance frames and welding symbols in the Sorvik
+// symbol font and keeps the result on the clipboard.
+#include "bundled_font.h"
+#include "mainform.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sorvik Wizard"));
+    QApplication::setApplicationVersion(QStringLiteral(SORVIK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("sorvik-wizard"));
+    // Without the font the program still runs, in the default font.
+    register_bundled_font(QCoreApplication::applicationDirPath());
+    TMainForm form;
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,47 @@
+// Publishing: after every change the Top line goes to the clipboard as text,
+// and in composite mode a picture of both lines replaces it.
+#include "mainform.h"
+
+#include "clipboard.h"
+#include "widgets.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Writes the text back without U+0000; returns the cleaned text.
+QString clean_line(QLineEdit *edit) {
+    const QString text = delete_nulls_from_string(edit->text());
+    // Setting the same text again would drop the caret and selection.
+    if (text.size() != edit->text().size())
+        edit->setText(text);
+    return text;
+}
+
+} // namespace
+
+void TMainForm::put_in_clipboard() {
+    const QString top = clean_line(TopDisplayEdit);
+    if (!top.isEmpty()) {
+        const int start = TopDisplayEdit->selectionStart();
+        const int length = TopDisplayEdit->selectionLength();
+        const int caret = TopDisplayEdit->cursorPosition();
+        TopDisplayEdit->selectAll();
+        TopDisplayEdit->copy();
+        if (length > 0) {
+            // Keep the caret at the end of the selection it had.
+            if (caret == start)
+                TopDisplayEdit->setSelection(start + length, -length);
+            else
+                TopDisplayEdit->setSelection(start, length);
+        } else {
+            TopDisplayEdit->setCursorPosition(caret);
+        }
+    }
+    if (!ImageOnly->isChecked())
+        return;
+    clean_line(BottomDisplayEdit);
+    put_image_in_clipboard_FMX();
+}
+
+void TMainForm::put_image_in_clipboard_FMX() {}

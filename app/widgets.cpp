@@ -1,0 +1,83 @@
+#include "widgets.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTabBar>
+
+void PopupComboBox::hidePopup() {
+    const bool shown = view() && view()->isVisible();
+    QComboBox::hidePopup();
+    // Qt closes the pop-up before it selects the clicked item: announce the close
+    // after the current event, when the selection is in place.
+    if (shown)
+        QMetaObject::invokeMethod(this, &PopupComboBox::popupClosed, Qt::QueuedConnection);
+}
+
+namespace {
+
+class FixedTabBar : public QTabBar {
+public:
+    FixedTabBar(int height, QWidget *parent) : QTabBar(parent), height_(height) {
+        setExpanding(false);
+        setDrawBase(true);
+    }
+    std::vector<int> widths;
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        const int w = index >= 0 && size_t(index) < widths.size()
+                          ? widths[size_t(index)]
+                          : QTabBar::tabSizeHint(index).width();
+        return {w, height_};
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+private:
+    int height_;
+};
+
+} // namespace
+
+TabControl::TabControl(int tab_height, QWidget *parent) : QTabWidget(parent) {
+    setTabBar(new FixedTabBar(tab_height, this));
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    // The tabs are narrow: keep the style's padding from cutting their captions.
+    tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 0px 1px; }"));
+}
+
+void TabControl::addPage(QWidget *page, const QString &caption, int tab_width) {
+    auto *bar = static_cast<FixedTabBar *>(tabBar());
+    bar->widths.push_back(tab_width);
+    addTab(page, caption);
+}
+
+void WrapCheckBox::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+    opt.rect = indicator;
+    // Centre the indicator on the first line of the caption.
+    const int line = fontMetrics().height();
+    opt.rect.moveTop(qMax(0, (line - indicator.height()) / 2));
+    p.drawPrimitive(QStyle::PE_IndicatorCheckBox, opt);
+    const int left = indicator.right() + 1 + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const QRect text_rect(left, 0, width() - left, height());
+    p.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect =
+            p.boundingRect(text_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+bool WrapCheckBox::hitButton(const QPoint &pos) const {
+    return rect().contains(pos);
+}

@@ -1,0 +1,40 @@
+// Small controls the main window needs beyond what Qt offers as it is.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <vector>
+
+// A drop-down list that announces every close of its pop-up, also when the
+// choice did not change. The announcement comes once the close has been handled,
+// so its receivers see the item the user just picked.
+class PopupComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void hidePopup() override;
+
+signals:
+    void popupClosed();
+};
+
+// A tab control whose tabs have fixed widths and one fixed height.
+class TabControl : public QTabWidget {
+    Q_OBJECT
+public:
+    TabControl(int tab_height, QWidget *parent);
+    // Adds a page whose tab is `tab_width` wide.
+    void addPage(QWidget *page, const QString &caption, int tab_width);
+};
+
+// A check box whose caption wraps within the control's width.
+class WrapCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    bool hitButton(const QPoint &pos) const override;
+};

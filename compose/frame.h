@@ -1,0 +1,21 @@
+// Composing a feature control frame from the builder's selections.
+#pragma once
+
+#include <QString>
+
+// The selections of the frame builder; a zero character means "nothing chosen".
+struct FrameSelection {
+    char16_t symbol = 0;
+    bool dia = false;
+    QString tolerance; // already converted to framed characters
+    char16_t condition = 0;
+    struct Datum {
+        char16_t letter = 0; // plain "A"..."Z"
+        char16_t modifier = 0;
+    };
+    Datum datums[3];
+};
+
+// The frame as a symbol string: left end, compartments with dividers, right end;
+// empty when nothing is chosen.
+QString compose_frame(const FrameSelection &sel);

@@ -1,0 +1,68 @@
+// Renders every page of the main window to PNG files for review:
+// sorvik-screenshots OUT_DIR. Run under an X server (or the offscreen platform).
+#include "bundled_font.h"
+#include "list_routines.h"
+#include "mainform.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+void pick(PopupComboBox *c, const QString &text) {
+    select_text(c, text);
+    emit c->popupClosed();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    register_bundled_font(QCoreApplication::applicationDirPath());
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral(".")))
+        return 1;
+
+    TMainForm form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+
+    // A frame on the Tolerance page: the worked example of the builder.
+    pick(form.SymbolCombobox, QString(QChar(0x00FB)));
+    form.DiaCheckbox->setChecked(true);
+    form.ToleranceText->setText(QStringLiteral(".005"));
+    pick(form.ConditionCombobox, QString(QChar(0x00DE)));
+    pick(form.Datum1Combobox, QStringLiteral("A"));
+    pick(form.Datum2Combobox, QStringLiteral("B"));
+    pick(form.DatumCond2ComboBox, QString(QChar(0x00DE)));
+    QTest::qWait(50);
+
+    const char *names[] = {"tolerance", "symbols", "symbols2", "weld", "settings"};
+    for (int page = 0; page < 5; ++page) {
+        form.SymbolTabControl->setCurrentIndex(page);
+        if (page == 3) {
+            // A welding symbol on the Weld page.
+            form.BeforeBelow->setText(QStringLiteral("1/4"));
+            form.AfterBelow->setText(QStringLiteral("2-3"));
+            pick(form.WeldFrontCombo, QString(QChar(0x013F)));
+            pick(form.WeldEndCombo, QString(QChar(0x0102)));
+            pick(form.WeldTypeCombo, QString(QChar(0x0123)));
+        }
+        QTest::qWait(100);
+        const QString file = out.filePath(QStringLiteral("%1.png").arg(QLatin1String(names[page])));
+        if (!form.grab().save(file))
+            return 1;
+        std::printf("%s\n", qPrintable(file));
+    }
+    return 0;
+}
