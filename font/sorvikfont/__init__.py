@@ -1,0 +1,1 @@
+"""The Sorvik symbol font, drawn from code."""

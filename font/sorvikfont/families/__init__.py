@@ -1,0 +1,1 @@
+"""One module per glyph family; each offers glyphs() -> list of Glyph."""

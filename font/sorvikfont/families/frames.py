@@ -1,0 +1,110 @@
+"""Frame pieces: ends, divider, empty compartment, slanted and pointed ends,
+tall parentheses and the thin measuring bar."""
+
+import math
+
+from .. import draw, metrics as m
+from ..glyph import make, rules
+
+TOP, BOTTOM = m.TOP_RULE[1], m.BOTTOM_RULE[0]
+TOP_MID = sum(m.TOP_RULE) / 2
+BOTTOM_MID = sum(m.BOTTOM_RULE) / 2
+END = 300      # advance of a frame end or divider
+INSET = 90     # from a frame end's outer side to its vertical rule
+SLANT = 520    # horizontal run of a slanted frame side
+POINT = 520    # depth of a pointed frame end
+
+
+def vertical_rule(x):
+    return draw.rect(x, BOTTOM, x + m.RULE, TOP)
+
+
+def left_end():
+    x = INSET
+    return make(0x00EB, "Frame ends and divider", END, vertical_rule(x), rules(END, left=x))
+
+
+def divider():
+    x = (END - m.RULE) / 2
+    return make(0x00EC, "Frame ends and divider", END, vertical_rule(x), rules(END))
+
+
+def right_end():
+    x = END - INSET - m.RULE
+    return make(0x00ED, "Frame ends and divider", END, vertical_rule(x),
+                rules(END, right=x + m.RULE))
+
+
+def empty_compartment():
+    return make(0x2013, "Empty compartment", m.COMPARTMENT, rules(m.COMPARTMENT))
+
+
+def _slanted_side(x):
+    """A frame side rising from (x, bottom) to the right, RULE wide across."""
+    w = m.RULE / math.cos(math.atan2(SLANT, TOP - BOTTOM))
+    return draw.polygon([(x, BOTTOM), (x + SLANT, TOP), (x + SLANT + w, TOP), (x + w, BOTTOM)])
+
+
+def slanted_left_end():
+    adv = INSET + SLANT + 2 * m.RULE
+    x = INSET
+    return make(0x00E9, "Slanted frame ends", adv, _slanted_side(x),
+                draw.rect(x + SLANT, m.TOP_RULE[0], adv + m.RULE_RIGHT, TOP),
+                draw.rect(x, BOTTOM, adv + m.RULE_RIGHT, m.BOTTOM_RULE[1]))
+
+
+def slanted_right_end():
+    adv = INSET + SLANT + 2 * m.RULE
+    x = 0
+    w = m.RULE / math.cos(math.atan2(SLANT, TOP - BOTTOM))
+    return make(0x00EA, "Slanted frame ends", adv, _slanted_side(x),
+                draw.rect(-m.RULE_LEFT, m.TOP_RULE[0], x + SLANT + w, TOP),
+                draw.rect(-m.RULE_LEFT, BOTTOM, x + w, m.BOTTOM_RULE[1]))
+
+
+def pointed_left_end():
+    adv = INSET + POINT + m.RULE
+    x = INSET + m.RULE / 2
+    tip = (x, m.FRAME_MID)
+    return make(0x03CB, "Pointed frame ends", adv,
+                draw.stroke([(x + POINT, TOP_MID), tip, (x + POINT, BOTTOM_MID)], pen=m.RULE),
+                rules(adv, left=x + POINT))
+
+
+def pointed_right_end():
+    adv = INSET + POINT + m.RULE
+    x = adv - INSET - m.RULE / 2
+    tip = (x, m.FRAME_MID)
+    return make(0x03CC, "Pointed frame ends", adv,
+                draw.stroke([(x - POINT, TOP_MID), tip, (x - POINT, BOTTOM_MID)], pen=m.RULE),
+                rules(adv, right=x - POINT))
+
+
+def _tall_paren(x_ends, bulge):
+    """An arc through (x_ends, top) and (x_ends, bottom) bowing by bulge (negative: left)."""
+    top, bottom = TOP - m.PEN / 2, BOTTOM + m.PEN / 2
+    chord = top - bottom
+    s = abs(bulge)
+    r = (chord * chord / 4 + s * s) / (2 * s)
+    half = math.degrees(math.asin(chord / 2 / r))
+    cy = (top + bottom) / 2
+    if bulge < 0:
+        return draw.arc(x_ends - s + r, cy, r, 180 - half, 180 + half)
+    return draw.arc(x_ends + s - r, cy, r, -half, half)
+
+
+def tall_parentheses():
+    adv = 420
+    return [make(0x00B9, "Tall parentheses", adv, _tall_paren(adv - 60, -260)),
+            make(0x00B6, "Tall parentheses", adv, _tall_paren(60, 260))]
+
+
+def thin_bar():
+    adv = 200
+    return make(0x00DC, "Thin vertical bar", adv, vertical_rule((adv - m.RULE) / 2))
+
+
+def glyphs():
+    return [left_end(), divider(), right_end(), empty_compartment(), slanted_left_end(),
+            slanted_right_end(), pointed_left_end(), pointed_right_end(), thin_bar(),
+            *tall_parentheses()]

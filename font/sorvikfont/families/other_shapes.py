@@ -1,0 +1,53 @@
+"""Free-standing shapes without a single standard name."""
+
+from .. import draw, metrics as m
+from ..glyph import free
+
+FAMILY = "Free-standing other shapes"
+C = m.FRAME_MID
+
+
+def all_around():
+    # Leader from the lower left to a bend with a circle, then a horizontal shoulder.
+    bend = (150, C + 420)
+    return (draw.arrow(bend, (-480, C - 560), length=300, width=210)
+            + draw.circle(bend[0], bend[1], 150)
+            + draw.segment(bend, (bend[0] + 620, bend[1])))
+
+
+def split_circle():
+    r = 440
+    return (draw.circle(0, C, r) + draw.segment((-r - 220, C), (r + 220, C))
+            + draw.segment((0, C), (0, C + r)))
+
+
+def circle_diameter():
+    r = 440
+    return draw.circle(0, C, r) + draw.segment((-r, C), (r, C))
+
+
+def crossed_line():
+    return (draw.segment((0, C - 540), (0, C + 540)) + draw.segment((-300, C + 220), (300, C + 220))
+            + draw.segment((-300, C - 220), (300, C - 220)))
+
+
+def crossed_triangle():
+    h = 440
+    left, tip = -420, 500
+    inner_l, inner_r, inner_h = -280, 160, 170
+    return (draw.stroke([(left, C - h), (tip, C), (left, C + h)], closed=True)
+            + draw.segment((inner_l, C - inner_h), (inner_r, C + inner_h))
+            + draw.segment((inner_l, C + inner_h), (inner_r, C - inner_h)))
+
+
+SHAPES = {
+    0x2030: all_around,
+    0x2018: split_circle,
+    0x0152: circle_diameter,
+    0x201C: crossed_line,
+    0x00FD: crossed_triangle,
+}
+
+
+def glyphs():
+    return [free(code, FAMILY, shape(), min_advance=900) for code, shape in SHAPES.items()]

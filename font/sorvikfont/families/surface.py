@@ -1,0 +1,77 @@
+"""Surface texture symbols: the check mark with a short left and a long right leg."""
+
+import math
+
+from .. import draw, hershey, metrics as m
+from ..glyph import free
+
+FAMILY = "Surface texture"
+SHORT = 620   # length of the short left leg
+LONG = 1300   # length of the long right leg
+
+
+def legs(angle=60):
+    a = math.radians(angle)
+    vertex = (0, m.BASELINE - 150)
+    left = (vertex[0] - SHORT * math.cos(a), vertex[1] + SHORT * math.sin(a))
+    right = (vertex[0] + LONG * math.cos(a), vertex[1] + LONG * math.sin(a))
+    return vertex, left, right
+
+
+def basic(angle=60):
+    vertex, left, right = legs(angle)
+    return draw.stroke([left, vertex, right])
+
+
+def closing_bar(angle=60, pen=m.PEN):
+    vertex, left, _ = legs(angle)
+    a = math.radians(angle)
+    # The bar meets the long leg at the height of the short leg's top.
+    x_right = vertex[0] + (left[1] - vertex[1]) / math.tan(a)
+    return draw.segment(left, (x_right, left[1]), pen)
+
+
+def removal_required():
+    return basic() + closing_bar()
+
+
+def removal_required_heavy():
+    return basic(52) + closing_bar(52, pen=2 * m.PEN)
+
+
+def removal_prohibited():
+    vertex, left, _ = legs()
+    # Circle touching both legs; the legs lean 30 degrees from the vertical.
+    r = 0.8 * (left[1] - vertex[1]) / 3
+    cy = vertex[1] + r / math.sin(math.radians(30))
+    return basic() + draw.circle(vertex[0], cy, r)
+
+
+def with_value(value):
+    vertex, left, _ = legs()
+    cap = 400
+    a = math.radians(60)
+    base = left[1] + 90
+    # Written above the short leg, ending just short of the long leg.
+    right_edge = vertex[0] + (base - vertex[1]) / math.tan(a) - 140
+    text, x1 = hershey.text(value, 0, base, cap)
+    shift = right_edge - x1
+    o = draw.Outline().add(text).shifted(shift)
+    return basic() + o.contours
+
+
+SHAPES = {
+    0x00FE: basic,
+    0x00BF: removal_required,
+    0x02C6: removal_required_heavy,
+    0x00AC: removal_prohibited,
+    0x00DB: lambda: with_value("8"),
+    0x00DA: lambda: with_value("16"),
+    0x00B4: lambda: with_value("32"),
+    0x00BB: lambda: with_value("63"),
+    0x00AB: lambda: with_value("125"),
+}
+
+
+def glyphs():
+    return [free(code, FAMILY, shape(), margin=120) for code, shape in SHAPES.items()]

@@ -1,0 +1,32 @@
+"""The design grid: every height and weight the glyph families share."""
+
+UPM = 2000
+
+# One pen for letters and symbols; frame rules are as heavy as their band allows.
+PEN = 80
+RULE = 64
+
+# Frame rules. Their overhang lets any run of framed glyphs join into one box.
+TOP_RULE = (1683, 1747)
+BOTTOM_RULE = (-298, -235)
+RULE_LEFT = 151   # rules start this far left of the glyph origin
+RULE_RIGHT = 139  # and end this far right of the advance
+FRAME_MID = (TOP_RULE[0] + BOTTOM_RULE[1]) // 2  # 724, the middle of a compartment
+COMPARTMENT = 1929
+
+# Lettering: one cap height and baseline for plain and framed characters, so a
+# letter typed between framed digits sits on their line.
+CAP = 1100
+BASELINE = FRAME_MID - CAP // 2  # 174
+
+# Symbols inside a compartment, and free-standing ones, are this tall.
+SYMBOL = 1150
+
+# The weld reference line, centred in its band y = 606 ... 835.
+WELD_LINE = 720
+WELD_LEFT = 141   # a weld glyph's line starts this far left of its origin
+WELD_RIGHT = 293  # and ends this far right of its advance
+WELD_TOP = 1634   # weld text above the line reaches up to here
+WELD_BOTTOM = -233  # and below it down to here
+WELD_CAP = 620
+WELD_GAP = 130  # clearance between weld text and the line

@@ -1,0 +1,154 @@
+// Renders the font specimen: every code point of the code map drawn large with
+// its code point and meaning, then a composed frame and welding symbol.
+//
+// usage: font_specimen FONT.ttf MANIFEST.json OUT.png [FAMILY-SUBSTRING [PIXELS]]
+// The optional arguments narrow the sheet to some families at a larger size,
+// for close review.
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QString>
+#include <QTextOption>
+#include <cstdio>
+
+namespace {
+
+struct Entry {
+    char16_t code;
+    QString family;
+    QString meaning;
+};
+
+QList<Entry> read_manifest(const QString &path, const QString &filter) {
+    QFile f(path);
+    QList<Entry> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QJsonArray glyphs = QJsonDocument::fromJson(f.readAll()).object()[u"glyphs"].toArray();
+    for (const auto &v : glyphs) {
+        const QJsonObject g = v.toObject();
+        const QString family = g[u"family"].toString();
+        if (!g[u"outline"].toBool() || !family.contains(filter, Qt::CaseInsensitive))
+            continue;
+        out.append({char16_t(g[u"code"].toInt()), family, g[u"meaning"].toString()});
+    }
+    return out;
+}
+
+QString text_of(std::initializer_list<char16_t> codes) {
+    QString s;
+    for (char16_t c : codes)
+        s.append(QChar(c));
+    return s;
+}
+
+// Draws text in the symbol font with its origin at (x, baseline), marking the
+// origin and the advance in light blue so overhangs can be judged.
+void draw_glyphs(QPainter &p, const QFont &font, qreal x, qreal baseline, const QString &s,
+                 bool guides) {
+    if (guides) {
+        const QFontMetricsF fm(font);
+        p.setPen(QColor(160, 200, 255));
+        const qreal top = baseline - fm.ascent();
+        const qreal bottom = baseline + fm.descent();
+        p.drawLine(QPointF(x, top), QPointF(x, bottom));
+        const qreal end = x + fm.horizontalAdvance(s);
+        p.drawLine(QPointF(end, top), QPointF(end, bottom));
+        p.drawLine(QPointF(x - 8, baseline), QPointF(end + 8, baseline));
+    }
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(x, baseline), s);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s FONT.ttf MANIFEST.json OUT.png [FAMILY [PIXELS]]\n",
+                     argv[0]);
+        return 2;
+    }
+    const int id = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[1]));
+    if (id < 0) {
+        std::fprintf(stderr, "cannot load %s\n", argv[1]);
+        return 1;
+    }
+    const QString filter = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const int pixels = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 60;
+    const QList<Entry> entries = read_manifest(QString::fromLocal8Bit(argv[2]), filter);
+    if (entries.isEmpty()) {
+        std::fprintf(stderr, "no glyphs to show\n");
+        return 1;
+    }
+
+    QFont symbol(QFontDatabase::applicationFontFamilies(id).value(0));
+    symbol.setPixelSize(pixels);
+    QFont label(QStringLiteral("DejaVu Sans"));
+    label.setPixelSize(11);
+    QFont heading = label;
+    heading.setPixelSize(18);
+    heading.setBold(true);
+
+    const int columns = 12;
+    const int cell_w = pixels * 11 / 4;
+    const int cell_h = pixels * 3 / 2 + 44;
+    const int rows = int((entries.size() + columns - 1) / columns);
+    const int composed_h = 2 * (pixels * 2 + 40) + 80;
+    const int width = columns * cell_w + 40;
+    const int height = 60 + rows * cell_h + composed_h;
+
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    p.setFont(heading);
+    p.drawText(QPointF(20, 36), QStringLiteral("Sorvik symbol font"));
+
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        const int x = 20 + int(i % columns) * cell_w;
+        const int y = 60 + int(i / columns) * cell_h;
+        p.setPen(QColor(225, 225, 225));
+        p.drawRect(x, y, cell_w - 4, cell_h - 4);
+        const QString s(QChar(e.code));
+        const qreal adv = QFontMetricsF(symbol).horizontalAdvance(s);
+        const qreal baseline = y + pixels * 1.05;
+        draw_glyphs(p, symbol, x + (cell_w - 4 - adv) / 2, baseline, s, true);
+        p.setFont(label);
+        p.setPen(QColor(40, 40, 40));
+        const QRectF text_box(x + 4, y + cell_h - 44, cell_w - 12, 38);
+        p.drawText(text_box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   QStringLiteral("U+%1  %2")
+                       .arg(QString::number(int(e.code), 16).toUpper().rightJustified(4, u'0'),
+                            e.meaning));
+    }
+
+    // A composed tolerance frame and a composed welding symbol, twice as large.
+    QFont big = symbol;
+    big.setPixelSize(pixels * 2);
+    int y = 60 + rows * cell_h + 20;
+    p.setFont(label);
+    p.drawText(QPointF(20, y + 12), QStringLiteral("Composed frame and welding symbol:"));
+    const QString frame = text_of({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC,
+                                   0xC0, 0xEC, 0xC1, 0xDE, 0xED});
+    const QString weld = text_of({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223,
+                                  0x0229, 0x0102});
+    draw_glyphs(p, big, 40, y + 30 + pixels * 2, frame, false);
+    draw_glyphs(p, big, 40, y + 70 + pixels * 4, weld, false);
+    p.end();
+    if (!image.save(QString::fromLocal8Bit(argv[3]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
