@@ -1,0 +1,519 @@
+// The main window, driven through its controls on the offscreen platform.
+#include "codemap.h"
+#include "window_driver.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace drive;
+
+namespace {
+
+QString u(std::initializer_list<char16_t> codes) {
+    QString s;
+    for (char16_t c : codes)
+        s += QChar(c);
+    return s;
+}
+
+QString clipboard_text() {
+    return QGuiApplication::clipboard()->text();
+}
+
+const QString worked_frame = u({0x00EB, 0x00FB, 0x00EC, 0x00E0, 0x00F9, 0x00EE, 0x00EE, 0x00F3,
+                                0x00DE, 0x00EC, 0x00C0, 0x00EC, 0x00C1, 0x00DE, 0x00ED});
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home;
+    TMainForm *form = nullptr;
+
+    QToolButton *speed_button(int n) {
+        return form->findChild<QToolButton *>(QStringLiteral("SpeedButton%1").arg(n));
+    }
+
+    void composite_mode(bool on) {
+        form->SymbolTabControl->setCurrentIndex(4);
+        if (form->ImageOnly->isChecked() != on)
+            click(form->ImageOnly);
+        QCOMPARE(form->ImageOnly->isChecked(), on);
+        form->SymbolTabControl->setCurrentIndex(0);
+    }
+
+    // Builds the worked example frame in the current line through the controls.
+    void build_worked_frame() {
+        choose_text(form->SymbolCombobox, u({0x00FB}));
+        click(form->DiaCheckbox);
+        type(form->ToleranceText, QStringLiteral(".005"));
+        choose_text(form->ConditionCombobox, u({0x00DE}));
+        choose_text(form->Datum1Combobox, QStringLiteral("A"));
+        choose_text(form->Datum2Combobox, QStringLiteral("B"));
+        choose_text(form->DatumCond2ComboBox, u({0x00DE}));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toLocal8Bit());
+    }
+
+    void init() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        form = new TMainForm;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+
+    void cleanup() {
+        delete form;
+        form = nullptr;
+    }
+
+    void start_up_state() {
+        QVERIFY(form->form_ready);
+        QVERIFY(!form->restoring_tab && !form->setting_focus);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Sorvik Wizard by Ondrel Software"));
+        QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form->centralWidget()->size(), QSize(400, 281));
+        QCOMPARE(form->SymbolTabControl->currentIndex(), 0);
+        QCOMPARE(form->EditTabControl->currentIndex(), 0);
+        QVERIFY(!form->EditTabControl->isTabVisible(1));
+        QCOMPARE(form->EditTabControl->tabText(0), QString());
+        QVERIFY(!form->CompositeGroup->isVisibleTo(form));
+        QVERIFY(form->TopDisplayEdit->text().isEmpty());
+        QCOMPARE(form->line_store.top(), tab_data_type{});
+        QCOMPARE(form->line_store.bottom(), tab_data_type{});
+        QCOMPARE(form->Label3->text(), QStringLiteral("Data folder= ") + home.path() + u'/');
+        QCOMPARE(clipboard_text(), QStringLiteral("before"));
+        QStringList pages;
+        for (int i = 0; i < form->SymbolTabControl->count(); ++i)
+            pages << form->SymbolTabControl->tabText(i);
+        QCOMPARE(pages, QStringList({"Tolerance", "Symbols", "Symbols2", "Weld", "Settings"}));
+        const QStringList menu{"About", "Quit", "Install Font"};
+        QCOMPARE(form->MenuItem2->text() + u'|' + form->MenuItem4->text() + u'|' +
+                     form->MenuItem5->text(),
+                 menu.join(u'|'));
+        QCOMPARE(form->MenuItem4->shortcut(), QKeySequence(QKeySequence::Quit));
+    }
+
+    void lists_hold_the_code_map() {
+        const auto items = [](QComboBox *c) {
+            QStringList l;
+            for (int i = 0; i < c->count(); ++i)
+                l << c->itemText(i);
+            return l;
+        };
+        QCOMPARE(items(form->SymbolCombobox), codemap::symbol_items());
+        QCOMPARE(items(form->Composite), codemap::composite_items());
+        QCOMPARE(items(form->ToleranceCombobox), codemap::tolerance_items());
+        QCOMPARE(items(form->WeldTypeCombo), codemap::weld_type_items());
+        QCOMPARE(items(form->FontSizeCombo), codemap::font_size_items());
+        QCOMPARE(form->FontSizeCombo->currentIndex(), -1);
+        for (QComboBox *c : {form->Datum1Combobox, form->Datum2Combobox, form->Datum3Combobox}) {
+            QCOMPARE(items(c), codemap::datum_items());
+            for (int i = 0; i < c->count(); ++i)
+                QCOMPARE(c->itemData(i, Qt::FontRole).value<QFont>().pixelSize(), 14);
+        }
+        for (QComboBox *c :
+             {form->DatumCond1ComboBox, form->DatumCond2ComboBox, form->DatumCond3ComboBox}) {
+            QCOMPARE(items(c), codemap::condition_items());
+            const QFont f = c->itemData(3, Qt::FontRole).value<QFont>();
+            QCOMPARE(f.family(), QStringLiteral("Sorvik"));
+            QCOMPARE(f.pixelSize(), 14);
+        }
+        QCOMPARE(form->ConditionCombobox->itemData(2, Qt::ToolTipRole).toString(),
+                 QStringLiteral("circled M (maximum material condition)"));
+    }
+
+    void palette_buttons() {
+        std::vector<char16_t> codes;
+        for (const auto *page : {&codemap::palette_symbols(), &codemap::palette_symbols2()})
+            for (const auto &row : *page)
+                codes.insert(codes.end(), row.begin(), row.end());
+        QCOMPARE(codes.size(), size_t(128));
+        for (int n = 1; n <= 128; ++n) {
+            QToolButton *b = speed_button(n);
+            QVERIFY2(b, qPrintable(QString::number(n)));
+            QCOMPARE(b->text(), QString(QChar(codes[size_t(n - 1)])));
+            QCOMPARE(b->parentWidget(), n <= 72 ? form->TabItem2 : form->TabItem3);
+            QCOMPARE(b->font().pixelSize(), n == 60 ? 10 : 15);
+            QCOMPARE(b->height(), 22);
+            QVERIFY(!b->toolTip().isEmpty());
+        }
+        QCOMPARE(speed_button(1)->geometry(), QRect(2, 4, 24, 22));
+        QCOMPARE(speed_button(28)->geometry(), QRect(323, 27, 24, 22));
+        QCOMPARE(speed_button(59)->geometry(), QRect(360, 74, 25, 22));
+        QCOMPARE(speed_button(128)->pos(), QPoint(357, 80));
+        QCOMPARE(speed_button(31)->toolTip(), QStringLiteral("total runout"));
+    }
+
+    void palette_insertion_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selection"); // selected characters before the caret
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("expected_caret");
+        // SpeedButton1 inserts U+00C0.
+        QTest::newRow("empty line") << QString() << 0 << 0 << u({0xC0}) << 1;
+        QTest::newRow("caret at the end") << "ab" << 2 << 0 << "ab" + u({0xC0}) << 3;
+        QTest::newRow("caret inside") << "abc" << 1 << 0 << "a" + u({0xC0}) + "bc" << 2;
+        QTest::newRow("caret at the start") << "abc" << 0 << 0 << u({0xC0}) + "abc" << 1;
+        QTest::newRow("selection kept, not replaced")
+            << "abcd" << 3 << 2 << "abc" + u({0xC0}) + "d" << 4;
+    }
+    void palette_insertion() {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, selection);
+        QFETCH(QString, expected);
+        QFETCH(int, expected_caret);
+        for (int line : {0, 1}) {
+            if (line == 1) {
+                composite_mode(true);
+                click_tab(form->EditTabControl, 1);
+                QCOMPARE(form->current_line(), 1);
+            }
+            QLineEdit *e = form->line_edit(line);
+            e->setText(text);
+            if (selection > 0)
+                e->setSelection(caret - selection, selection);
+            else
+                e->setCursorPosition(caret);
+            QCOMPARE(e->cursorPosition(), caret);
+            form->TopDisplayEdit->setText(line == 1 ? QStringLiteral("top") : text);
+            if (line == 0 && selection > 0)
+                e->setSelection(caret - selection, selection);
+            else if (line == 0)
+                e->setCursorPosition(caret);
+            form->SymbolTabControl->setCurrentIndex(1);
+            click(speed_button(1));
+            QCOMPARE(e->text(), expected);
+            QCOMPARE(e->cursorPosition(), expected_caret);
+            QVERIFY(!e->hasSelectedText());
+            QVERIFY(e->hasFocus());
+            // The clipboard gets the Top line as text; composite mode puts a picture.
+            if (line == 0)
+                QCOMPARE(clipboard_text(), expected);
+        }
+    }
+
+    void publish_keeps_the_selection_and_drops_nulls() {
+        QLineEdit *top = form->TopDisplayEdit;
+        top->setText(QStringLiteral("abcdef"));
+        top->setSelection(1, 3);
+        click(form->ClipboardButton);
+        QCOMPARE(clipboard_text(), QStringLiteral("abcdef"));
+        QCOMPARE(top->selectionStart(), 1);
+        QCOMPARE(top->selectionLength(), 3);
+
+        top->setText(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b") + QChar(u'\0'));
+        click(form->ClipboardButton);
+        QCOMPARE(top->text(), QStringLiteral("ab"));
+        QCOMPARE(clipboard_text(), QStringLiteral("ab"));
+
+        // A line of nothing but U+0000 becomes empty and leaves the clipboard alone.
+        top->setText(QString(2, QChar(u'\0')));
+        click(form->ClipboardButton);
+        QVERIFY(top->text().isEmpty());
+        QCOMPARE(clipboard_text(), QStringLiteral("ab"));
+    }
+
+    void typing_publishes_the_top_line_only() {
+        type(form->TopDisplayEdit, QStringLiteral("xy"));
+        QCOMPARE(clipboard_text(), QStringLiteral("xy"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+        QTest::keyClick(form->TopDisplayEdit, Qt::Key_Left);
+        QCOMPARE(clipboard_text(), QStringLiteral("xy"));
+        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 1);
+
+        composite_mode(true);
+        composite_mode(false);
+        form->BottomDisplayEdit->setText(QStringLiteral("bottom"));
+        QTest::keyClick(form->BottomDisplayEdit, Qt::Key_End);
+        QCOMPARE(clipboard_text(), QStringLiteral("xy"));
+    }
+
+    void click_drops_a_whole_text_selection() {
+        QLineEdit *top = form->TopDisplayEdit;
+        top->setText(QStringLiteral("abc"));
+        top->selectAll();
+        QTest::mouseRelease(top, Qt::LeftButton, {}, QPoint(2, 2));
+        QTRY_VERIFY(!top->hasSelectedText());
+
+        top->setSelection(0, 2);
+        QTest::mouseRelease(top, Qt::LeftButton, {}, QPoint(2, 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(top->selectionLength(), 2);
+    }
+
+    void clear_on_the_bottom_line() {
+        form->BeforeAbove->setText(QStringLiteral("W"));
+        choose(form->WeldTypeCombo, 3);
+        composite_mode(true);
+        click_tab(form->EditTabControl, 1);
+        choose(form->Composite, 2);
+        build_worked_frame();
+        QCOMPARE(form->BottomDisplayEdit->text(), worked_frame);
+
+        click(form->ClearButton);
+        QVERIFY(form->BottomDisplayEdit->text().isEmpty());
+        QCOMPARE(form->line_store.bottom().preview_string, QString());
+        QCOMPARE(form->line_store.bottom().symbol, QString());
+        QVERIFY(!form->DiaCheckbox->isChecked());
+        QCOMPARE(form->Datum2Combobox->currentIndex(), 0);
+        QVERIFY(form->ToleranceText->text().isEmpty());
+        // The Top line's edit box takes the focus, though its tab is not the current one.
+        QCOMPARE(form->focusWidget(), form->TopDisplayEdit);
+        // Clear leaves the weld controls and the composite symbol alone.
+        QCOMPARE(form->BeforeAbove->text(), QStringLiteral("W"));
+        QCOMPARE(form->WeldTypeCombo->currentIndex(), 3);
+        QCOMPARE(form->Composite->currentIndex(), 2);
+    }
+
+    void quit_closes_the_window() {
+        QVERIFY(form->isVisible());
+        form->MenuItem4->trigger();
+        QVERIFY(!form->isVisible());
+        form->show();
+        click(form->CloseButton);
+        QVERIFY(!form->isVisible());
+    }
+
+    // The frame builder.
+
+    void frame_from_the_controls() {
+        build_worked_frame();
+        QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
+        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 15);
+        QCOMPARE(clipboard_text(), worked_frame);
+        QCOMPARE(form->ToleranceText->text(), u({0x00F9, 0x00EE, 0x00EE, 0x00F3}));
+    }
+
+    void tolerance_field_converts_as_typed() {
+        type(form->ToleranceText, QStringLiteral("1"));
+        QCOMPARE(form->ToleranceText->text(), u({0x00EF}));
+        QCOMPARE(form->ToleranceText->cursorPosition(), 1);
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00EF, 0x00ED}));
+        QVERIFY(form->ToleranceText->hasFocus());
+
+        // Typed in the middle: the caret stays after the new character.
+        QTest::keyClick(form->ToleranceText, Qt::Key_Home);
+        QTest::keyClicks(form->ToleranceText, QStringLiteral("R"));
+        QCOMPARE(form->ToleranceText->text(), u({'R', 0x00EF}));
+        QCOMPARE(form->ToleranceText->cursorPosition(), 1);
+
+        form->ToleranceText->setText(QStringLiteral(" "));
+        QVERIFY(form->ToleranceText->text().isEmpty());
+        QVERIFY(form->TopDisplayEdit->text().isEmpty());
+        form->ToleranceText->setText(QStringLiteral("  "));
+        QCOMPARE(form->ToleranceText->text(), QStringLiteral("  "));
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, ' ', ' ', 0x00ED}));
+    }
+
+    void tolerance_presets() {
+        choose(form->ToleranceCombobox, 5);
+        QCOMPARE(form->ToleranceText->text(), codemap::tolerance_items()[5]);
+        QCOMPARE(form->TopDisplayEdit->text(),
+                 u({0x00EB}) + codemap::tolerance_items()[5] + u({0x00ED}));
+        choose(form->ToleranceCombobox, 0);
+        QVERIFY(form->ToleranceText->text().isEmpty());
+        QVERIFY(form->TopDisplayEdit->text().isEmpty());
+    }
+
+    void closing_a_list_again_rebuilds() {
+        choose(form->SymbolCombobox, 1);
+        type(form->TopDisplayEdit, QStringLiteral("typed"));
+        dismiss(form->SymbolCombobox);
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
+        QCOMPARE(clipboard_text(), u({0x00EB, 0x00FB, 0x00ED}));
+    }
+
+    void frame_goes_to_the_bottom_line() {
+        form->TopDisplayEdit->setText(QStringLiteral("top"));
+        composite_mode(true);
+        click_tab(form->EditTabControl, 1);
+        choose(form->SymbolCombobox, 6);
+        QCOMPARE(form->BottomDisplayEdit->text(), u({0x00EB, 0x00E4, 0x00ED}));
+        QCOMPARE(form->TopDisplayEdit->text(), QStringLiteral("top"));
+    }
+
+    // The line store and composite mode.
+
+    void switching_lines_restores_each_line() {
+        composite_mode(true);
+        build_worked_frame();
+        click_tab(form->EditTabControl, 1);
+        QCOMPARE(form->current_line(), 1);
+        // The Bottom line starts from the builder's start state.
+        QCOMPARE(form->SymbolCombobox->currentIndex(), 0);
+        QVERIFY(form->ToleranceText->text().isEmpty());
+        QVERIFY(!form->DiaCheckbox->isChecked());
+        choose(form->SymbolCombobox, 6);
+        choose(form->ToleranceCombobox, 2);
+        const QString bottom = form->BottomDisplayEdit->text();
+        QCOMPARE(bottom, u({0x00EB, 0x00E4, 0x00EC}) + codemap::tolerance_items()[2] + u({0x00ED}));
+
+        for (int round = 0; round < 2; ++round) {
+            click_tab(form->EditTabControl, 0);
+            QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
+            QCOMPARE(form->SymbolCombobox->currentIndex(), 1);
+            QVERIFY(form->DiaCheckbox->isChecked());
+            QCOMPARE(form->ToleranceText->text(), u({0x00F9, 0x00EE, 0x00EE, 0x00F3}));
+            QCOMPARE(form->DatumCond2ComboBox->currentText(), u({0x00DE}));
+            QCOMPARE(form->BottomDisplayEdit->text(), bottom);
+            // The preset list's selection is not part of a line.
+            QCOMPARE(form->ToleranceCombobox->currentIndex(), 2);
+
+            click_tab(form->EditTabControl, 1);
+            QCOMPARE(form->BottomDisplayEdit->text(), bottom);
+            QCOMPARE(form->SymbolCombobox->currentIndex(), 6);
+            QVERIFY(!form->DiaCheckbox->isChecked());
+            QCOMPARE(form->ToleranceText->text(), codemap::tolerance_items()[2]);
+            QCOMPARE(form->Datum1Combobox->currentIndex(), 0);
+            QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
+        }
+    }
+
+    void an_emptied_line_is_not_stored() {
+        composite_mode(true);
+        click_tab(form->EditTabControl, 1);
+        choose(form->SymbolCombobox, 3);
+        const QString frame = form->BottomDisplayEdit->text();
+        click_tab(form->EditTabControl, 0);
+        click_tab(form->EditTabControl, 1);
+        form->BottomDisplayEdit->selectAll();
+        QTest::keyClick(form->BottomDisplayEdit, Qt::Key_Delete);
+        QVERIFY(form->BottomDisplayEdit->text().isEmpty());
+        click_tab(form->EditTabControl, 0);
+        click_tab(form->EditTabControl, 1);
+        QCOMPARE(form->BottomDisplayEdit->text(), frame);
+        QCOMPARE(form->SymbolCombobox->currentIndex(), 3);
+    }
+
+    void the_composite_symbol_is_shared() {
+        composite_mode(true);
+        choose(form->SymbolCombobox, 1);
+        choose(form->Composite, 4);
+        click_tab(form->EditTabControl, 1);
+        QCOMPARE(form->Composite->currentIndex(), 4);
+        choose(form->SymbolCombobox, 2);
+        choose(form->Composite, 7);
+        click_tab(form->EditTabControl, 0);
+        QCOMPARE(form->Composite->currentIndex(), 7);
+        QCOMPARE(form->line_store.top().Composite, codemap::composite_items()[7]);
+        QCOMPARE(form->line_store.bottom().Composite, QString());
+
+        // Leaving an empty line stores nothing: the composite symbol stored before returns.
+        click(form->ClearButton);
+        choose(form->Composite, 9);
+        click_tab(form->EditTabControl, 1);
+        QCOMPARE(form->Composite->currentIndex(), 7);
+    }
+
+    void composite_mode_on_and_off() {
+        composite_mode(true);
+        QVERIFY(form->CompositeGroup->isVisibleTo(form));
+        QVERIFY(form->EditTabControl->isTabVisible(1));
+        QCOMPARE(form->EditTabControl->tabText(0), QStringLiteral("Top"));
+        QCOMPARE(form->current_line(), 0);
+
+        click_tab(form->EditTabControl, 1);
+        choose(form->SymbolCombobox, 5);
+        const QString bottom = form->BottomDisplayEdit->text();
+        composite_mode(false);
+        QCOMPARE(form->current_line(), 0);
+        QVERIFY(!form->EditTabControl->isTabVisible(1));
+        QVERIFY(!form->CompositeGroup->isVisibleTo(form));
+        QCOMPARE(form->EditTabControl->tabText(0), QString());
+        QCOMPARE(form->line_store.bottom().preview_string, bottom);
+        QCOMPARE(form->SymbolCombobox->currentIndex(), 0);
+
+        // Turning it on again shows the Bottom line as it was.
+        composite_mode(true);
+        QCOMPARE(form->BottomDisplayEdit->text(), bottom);
+    }
+
+    void the_weld_page_forces_the_top_line() {
+        composite_mode(true);
+        click_tab(form->EditTabControl, 1);
+        choose(form->SymbolCombobox, 5);
+        click_tab(form->SymbolTabControl, 3);
+        QCOMPARE(form->current_line(), 0);
+        QVERIFY(!form->EditTabControl->isTabVisible(1));
+        click_tab(form->SymbolTabControl, 0);
+        QVERIFY(form->EditTabControl->isTabVisible(1));
+
+        composite_mode(false);
+        click_tab(form->SymbolTabControl, 3);
+        click_tab(form->SymbolTabControl, 0);
+        QVERIFY(!form->EditTabControl->isTabVisible(1));
+    }
+
+    void other_line_indexes_change_nothing() {
+        build_worked_frame();
+        form->store_tab(0);
+        const tab_data_type top = form->line_store.top(), bottom = form->line_store.bottom();
+        for (int line : {2, -1}) {
+            form->store_tab(line);
+            form->restore_tab(line);
+            form->display_tab(line);
+            QVERIFY(!form->restoring_tab);
+            QCOMPARE(form->line_store.top(), top);
+            QCOMPARE(form->line_store.bottom(), bottom);
+            QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
+        }
+    }
+
+    // The weld builder.
+
+    void weld_symbol_from_the_controls() {
+        form->BottomDisplayEdit->setText(QStringLiteral("bottom"));
+        click_tab(form->SymbolTabControl, 3);
+        choose_text(form->WeldFrontCombo, u({0x013F}));
+        choose_text(form->WeldTypeCombo, u({0x0123}));
+        choose_text(form->WeldEndCombo, u({0x0102}));
+        type(form->BeforeBelow, QStringLiteral("1/4"));
+        type(form->AfterBelow, QStringLiteral("2-3"));
+        const QString weld =
+            u({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
+        QCOMPARE(form->TopDisplayEdit->text(), weld);
+        QCOMPARE(clipboard_text(), weld);
+        QCOMPARE(form->BottomDisplayEdit->text(), QStringLiteral("bottom"));
+
+        // An arrow key rebuilds, overwriting what was typed into the Top line.
+        type(form->TopDisplayEdit, QStringLiteral("zz"));
+        QTest::keyClick(form->AfterBelow, Qt::Key_Left);
+        QCOMPARE(form->TopDisplayEdit->text(), weld);
+    }
+
+    void weld_fields_take_capitals() {
+        click_tab(form->SymbolTabControl, 3);
+        type(form->BeforeAbove, QStringLiteral("a"));
+        QCOMPARE(form->BeforeAbove->text(), QStringLiteral("A"));
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x0391}));
+
+        // Pasted lower case stays in the field and is left out of the symbol.
+        form->AfterAbove->setText(QStringLiteral("b#"));
+        QTest::keyClick(form->AfterAbove, Qt::Key_End);
+        QCOMPARE(form->AfterAbove->text(), QStringLiteral("b#"));
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x0391}));
+
+        // Nothing chosen, every field empty: the Top line empties.
+        form->BeforeAbove->clear();
+        form->AfterAbove->clear();
+        QTest::keyClick(form->AfterAbove, Qt::Key_Shift);
+        QVERIFY(form->TopDisplayEdit->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_mainform.moc"
