@@ -1,0 +1,424 @@
+#include "codemap.h"
+#include "render_geometry.h"
+#include "renderer.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+// A composite "symbol" without ink: the composite layout with nothing but its
+// frame lines and text.
+const QString blank_symbol = QString(QChar(0x2003));
+
+// Dark enough to be ink: a 0.5 wide line covers at least a quarter of the pixel
+// its middle runs through.
+bool is_ink(QRgb c) {
+    return qGray(c) < 224;
+}
+
+// Device pixel holding the logical point (x, y).
+QPoint device_pixel(const QImage &image, qreal x, qreal y) {
+    const qreal s = image.devicePixelRatio();
+    return {int(std::floor(x * s)), int(std::floor(y * s))};
+}
+
+// Bounding box of the ink at or right of column `from`.
+QRect ink_box(const QImage &image, int from = 0) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = from; x < image.width(); ++x)
+            if (is_ink(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool all_white(const QImage &image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
+QStringList symbol_list() {
+    QStringList list = codemap::composite_items();
+    list.removeAll(QString());
+    return list;
+}
+
+} // namespace
+
+class TestRenderer : public QObject {
+    Q_OBJECT
+
+    QFont font;
+
+    RenderInput input(const QString &top, const QString &bottom, const QString &composite,
+                      int paste, float scale) const {
+        return {top, bottom, font, composite, paste, scale};
+    }
+
+private slots:
+    void initTestCase();
+    void measure_whole_size_data();
+    void measure_whole_size();
+    void measure_fractional_size_data();
+    void measure_fractional_size();
+    void layout_measures_data();
+    void layout_measures();
+    void blank_picture_data();
+    void blank_picture();
+    void frame_lines_data();
+    void frame_lines();
+    void composite_symbols_data();
+    void composite_symbols();
+    void text_placement_data();
+    void text_placement();
+    void redraw_in_place();
+    void too_large_data();
+    void too_large();
+};
+
+void TestRenderer::initTestCase() {
+    // The symbol font when it has been built; any fallback font otherwise, since
+    // every expectation is taken from measures in the same font.
+    const QString path = qEnvironmentVariable("SORVIK_BIN_DIR") + QStringLiteral("/sorvik.ttf");
+    const int id = QFile::exists(path) ? QFontDatabase::addApplicationFont(path) : -1;
+    if (id >= 0)
+        font = QFont(QFontDatabase::applicationFontFamilies(id).value(0, QStringLiteral("Sorvik")));
+    qInfo("measuring with %s%s", qPrintable(QFontInfo(font).family()),
+          id >= 0 ? "" : " (no symbol font built)");
+}
+
+void TestRenderer::measure_whole_size_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("8") << 8;
+    QTest::newRow("10") << 10;
+    QTest::newRow("36") << 36;
+}
+
+void TestRenderer::measure_whole_size() {
+    QFETCH(int, size);
+    QFont sized(font);
+    sized.setPixelSize(size);
+    const QFontMetricsF metrics(sized);
+    const QString text = QStringLiteral("X") + symbol_list().join(QString());
+    const QSizeF measured = measure_text(font, float(size), text);
+    QCOMPARE(measured.width(), float(metrics.horizontalAdvance(text)));
+    QCOMPARE(measured.height(), float(metrics.height()));
+    QCOMPARE(measure_text(font, float(size), QString()), QSizeF(0, 0));
+}
+
+void TestRenderer::measure_fractional_size_data() {
+    QTest::addColumn<int>("paste");
+    QTest::newRow("8") << 8;
+    QTest::newRow("12") << 12;
+    QTest::newRow("36") << 36;
+}
+
+// The composite size P × 1.9 is not a whole number; its measures must lie
+// strictly between those of the neighbouring whole sizes.
+void TestRenderer::measure_fractional_size() {
+    QFETCH(int, paste);
+    const float size = composite_size(paste);
+    const QString text = QString(20, QChar(u'X')) + symbol_list().join(QString());
+    const QSizeF below = measure_text(font, std::floor(size), text);
+    const QSizeF above = measure_text(font, std::ceil(size), text);
+    const QSizeF measured = measure_text(font, size, text);
+    QVERIFY2(below.width() < measured.width() && measured.width() < above.width(),
+             qPrintable(QStringLiteral("%1 < %2 < %3")
+                            .arg(below.width())
+                            .arg(measured.width())
+                            .arg(above.width())));
+    QVERIFY(below.height() <= measured.height() && measured.height() <= above.height());
+    QCOMPARE(measure_text(font, size, QString()), QSizeF(0, 0));
+}
+
+void TestRenderer::layout_measures_data() {
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("bottom");
+    QTest::addColumn<QString>("composite");
+    QTest::addColumn<int>("paste");
+    QTest::addColumn<float>("s");
+    const QString line = QStringLiteral("\u00EB\u2013XY\u00ED");
+    const QString g = QStringLiteral("\u253C");
+    QTest::newRow("composite s=1") << line << QStringLiteral("XX") << g << 12 << 1.0f;
+    QTest::newRow("composite s=2 no size") << line << QStringLiteral("XX") << g << 0 << 2.0f;
+    QTest::newRow("composite empty lines") << QString() << QString() << g << 36 << 2.0f;
+    QTest::newRow("simple s=1") << line << QStringLiteral("XX") << QString() << 12 << 1.0f;
+    QTest::newRow("simple s=2 top only") << line << QString() << QStringLiteral(" ") << 8 << 2.0f;
+    QTest::newRow("simple empty top") << QString() << line << QString() << 12 << 2.0f;
+}
+
+// The picture's size follows from the right strings measured at the right sizes.
+void TestRenderer::layout_measures() {
+    QFETCH(QString, top);
+    QFETCH(QString, bottom);
+    QFETCH(QString, composite);
+    QFETCH(int, paste);
+    QFETCH(float, s);
+    const RenderInput in = input(top, bottom, composite, paste, s);
+    const RenderLayout l = layout_symbol_image(in);
+    const float St = text_size(paste);
+    const float Wt = float(measure_text(font, St, top).width());
+    const float Wb = float(measure_text(font, St, bottom).width());
+    QCOMPARE(l.Wt, Wt);
+    QCOMPARE(l.Wb, Wb);
+
+    ImageExtent e;
+    if (composite.trimmed().isEmpty()) {
+        QVERIFY(!l.composite);
+        const float T = float(measure_text(font, St, top.isEmpty() ? bottom : top).height());
+        QCOMPARE(l.T, T);
+        e = simple_image_extent(Wt, Wb, T, !bottom.isEmpty(), s);
+    } else {
+        QVERIFY(l.composite);
+        const QSizeF probe = measure_text(font, composite_size(paste), composite + u'\u00DC');
+        const QString line_probe = u'\u00EB' + composite + u'\u2013';
+        const float T = float(measure_text(font, St, line_probe).height());
+        QCOMPARE(l.W1, float(probe.width()));
+        QCOMPARE(l.H1, float(probe.height()));
+        QCOMPARE(l.T, T);
+        e = composite_image_extent(l.W1, l.H1, Wt, Wb, s);
+    }
+    QVERIFY(l.T > 0);
+    QCOMPARE(l.W, e.W);
+    QCOMPARE(l.H, e.H);
+
+    QImage image;
+    QVERIFY(render_symbol_image(in, image));
+    QCOMPARE(image.size(), QSize(int(round_half_even(e.W)), int(round_half_even(e.H))));
+    QCOMPARE(image.size(), QSize(l.width, l.height));
+    QCOMPARE(image.devicePixelRatio(), qreal(s));
+    QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(ink_box(image).isValid());
+}
+
+void TestRenderer::blank_picture_data() {
+    QTest::addColumn<QString>("composite");
+    QTest::addColumn<float>("s");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("no composite s=1") << QString() << 1.0f << QSize(4, 2);
+    QTest::newRow("no composite s=2") << QString() << 2.0f << QSize(8, 4);
+    QTest::newRow("space s=1") << QStringLiteral(" ") << 1.0f << QSize(4, 2);
+    QTest::newRow("space s=2") << QStringLiteral(" ") << 2.0f << QSize(8, 4);
+}
+
+void TestRenderer::blank_picture() {
+    QFETCH(QString, composite);
+    QFETCH(float, s);
+    QFETCH(QSize, size);
+    QImage image;
+    QVERIFY(render_symbol_image(input(QString(), QString(), composite, 12, s), image));
+    QCOMPARE(image.size(), size);
+    QVERIFY(all_white(image));
+}
+
+void TestRenderer::frame_lines_data() {
+    QTest::addColumn<float>("s");
+    QTest::addColumn<int>("paste");
+    QTest::newRow("s=1") << 1.0f << 12;
+    QTest::newRow("s=2") << 2.0f << 12;
+    QTest::newRow("s=1 size 36") << 1.0f << 36;
+    QTest::newRow("s=2 no size") << 2.0f << 0;
+}
+
+// With an inkless symbol and empty lines the picture holds the frame lines only:
+// every pixel on a line's middle is dark, every pixel 1.5 units away is white.
+void TestRenderer::frame_lines() {
+    QFETCH(float, s);
+    QFETCH(int, paste);
+    const RenderInput in = input(QString(), QString(), blank_symbol, paste, s);
+    const RenderLayout l = layout_symbol_image(in);
+    QImage image;
+    QVERIFY(render_symbol_image(in, image));
+
+    const float yT = get_top_composite_line_y(image_margin, l.T);
+    const float yB = get_bottom_composite_line_y(image_margin, l.T);
+    const float xR = l.W1 + 1;
+    const bool right = s > 1;
+    auto ink_at = [&](qreal x, qreal y) { return is_ink(image.pixel(device_pixel(image, x, y))); };
+    for (qreal x = 2.75; x < xR - 0.25; x += 0.5) {
+        QVERIFY2(ink_at(x, yT), qPrintable(QStringLiteral("upper line at x = %1").arg(x)));
+        QVERIFY2(ink_at(x, yB), qPrintable(QStringLiteral("lower line at x = %1").arg(x)));
+        if (x > 4 && x < xR - 1.5)
+            QVERIFY(!ink_at(x, yT - 1.5) && !ink_at(x, yT + 1.5) && !ink_at(x, yB - 1.5) &&
+                    !ink_at(x, yB + 1.5));
+    }
+    for (qreal y = yT + 0.25; y < yB - 0.25; y += 0.5) {
+        QVERIFY2(ink_at(2.5, y), qPrintable(QStringLiteral("left line at y = %1").arg(y)));
+        if (y > yT + 1.5 && y < yB - 1.5) {
+            QCOMPARE(ink_at(xR, y), right);
+            QVERIFY(!ink_at(1, y) && !ink_at(4, y) && !ink_at(xR - 1.5, y) && !ink_at(xR + 1.5, y));
+        }
+    }
+    // Nothing beyond the box.
+    QVERIFY(ink_box(image).contains(device_pixel(image, 2.5, yT)));
+    QVERIFY(!ink_box(image, device_pixel(image, xR + 1, 0).x()).isValid());
+    QVERIFY(!ink_at(2.5, yT - 1.5) && !ink_at(2.5, yB + 1.5));
+}
+
+void TestRenderer::composite_symbols_data() {
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<float>("s");
+    for (const QString &g : symbol_list())
+        for (float s : {1.0f, 2.0f})
+            QTest::addRow("U+%04X s=%g", g.at(0).unicode(), double(s)) << g << s;
+}
+
+// Every composite symbol gets the same frame lines; only its glyph, drawn at its
+// place, differs. Frame pixels are checked where the glyph's box cannot reach.
+void TestRenderer::composite_symbols() {
+    QFETCH(QString, symbol);
+    QFETCH(float, s);
+    const int paste = 12;
+    const RenderInput in = input(QString(), QString(), symbol, paste, s);
+    const RenderLayout l = layout_symbol_image(in);
+    QImage image;
+    QVERIFY(render_symbol_image(in, image));
+
+    const QRectF glyph(
+        QPointF(get_left_composite_offset(l.W1), get_top_composite_offset(image_margin, l.H1)),
+        measure_text(font, composite_size(paste), symbol));
+    const QRectF reach = glyph.adjusted(-1, -1, 1, 1);
+    const float yT = get_top_composite_line_y(image_margin, l.T);
+    const float yB = get_bottom_composite_line_y(image_margin, l.T);
+    const float xR = l.W1 + 1;
+    auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 0.75; };
+    // All ink is on a frame line or in the glyph's box, and the glyph has ink of its own.
+    int glyph_ink = 0;
+    for (int py = 0; py < image.height(); ++py) {
+        for (int px = 0; px < image.width(); ++px) {
+            if (!is_ink(image.pixel(px, py)))
+                continue;
+            const qreal x = (px + 0.5) / s, y = (py + 0.5) / s;
+            const bool on_line =
+                near(y, yT) || near(y, yB) || near(x, 2.5) || (s > 1 && near(x, xR));
+            QVERIFY2(on_line || reach.contains(x, y),
+                     qPrintable(QStringLiteral("stray ink at %1, %2").arg(x).arg(y)));
+            glyph_ink += !on_line;
+        }
+    }
+    QVERIFY(glyph_ink > 0);
+
+    auto ink_at = [&](qreal x, qreal y) { return is_ink(image.pixel(device_pixel(image, x, y))); };
+    int checked = 0;
+    for (qreal y = yT + 0.25; y < yB - 0.25; y += 0.5) {
+        QVERIFY(ink_at(2.5, y));
+        if (y > yT + 1.5 && y < yB - 1.5 && !reach.contains(xR, y)) {
+            QCOMPARE(ink_at(xR, y), s > 1);
+            ++checked;
+        }
+    }
+    for (qreal x = 2.75; x < xR - 0.25; x += 0.5) {
+        if (!reach.contains(x, yT))
+            QVERIFY(ink_at(x, yT));
+        if (!reach.contains(x, yB))
+            QVERIFY(ink_at(x, yB));
+    }
+    QVERIFY2(checked > 0 || reach.right() >= xR, "right side left unchecked");
+}
+
+void TestRenderer::text_placement_data() {
+    QTest::addColumn<QString>("composite");
+    QTest::addColumn<float>("s");
+    QTest::newRow("simple s=1") << QString() << 1.0f;
+    QTest::newRow("simple s=2") << QString() << 2.0f;
+    QTest::newRow("composite s=1") << blank_symbol << 1.0f;
+    QTest::newRow("composite s=2") << blank_symbol << 2.0f;
+}
+
+// A line's text sits with its box's top-left corner at its place: the Bottom
+// line 0.845 T below the Top line, both right of the composite probe in the
+// composite layout. The same text drawn as either line shows where it went.
+void TestRenderer::text_placement() {
+    QFETCH(QString, composite);
+    QFETCH(float, s);
+    const QString text = QStringLiteral("XX");
+    const RenderInput as_top = input(text, QString(), composite, 12, s);
+    const RenderInput as_bottom = input(QString(), text, composite, 12, s);
+    const RenderLayout l = layout_symbol_image(as_top);
+    QImage top_image, bottom_image, simple_image;
+    QVERIFY(render_symbol_image(as_top, top_image));
+    QVERIFY(render_symbol_image(as_bottom, bottom_image));
+    QVERIFY(render_symbol_image(input(text, QString(), QString(), 12, s), simple_image));
+
+    // Right of the frame's right side, only text has ink.
+    const int from = l.composite ? int(std::ceil((l.W1 + 1.5f) * s)) : 0;
+    const QRect top_ink = ink_box(top_image, from);
+    const QRect bottom_ink = ink_box(bottom_image, from);
+    const QRect simple_ink = ink_box(simple_image);
+    QVERIFY(top_ink.isValid() && bottom_ink.isValid());
+
+    const qreal drop = (get_bottom_line_y(image_margin, l.T) - image_margin) * s;
+    QVERIFY2(std::abs(bottom_ink.top() - top_ink.top() - drop) <= 1,
+             qPrintable(QStringLiteral("%1 -> %2, expected %3 lower")
+                            .arg(top_ink.top())
+                            .arg(bottom_ink.top())
+                            .arg(drop)));
+    QCOMPARE(bottom_ink.left(), top_ink.left());
+    QCOMPARE(bottom_ink.right(), top_ink.right());
+
+    // The simple layout puts the text at (0, m), the composite layout at (W1, m).
+    const qreal shift = l.composite ? qreal(l.W1) * s : 0;
+    QVERIFY(std::abs(top_ink.right() - simple_ink.right() - shift) <= 1);
+    QVERIFY(std::abs(top_ink.top() - simple_ink.top()) <= 1);
+    QVERIFY(simple_ink.top() >= int(image_margin * s) - 1);
+}
+
+// A picture of the same size is drawn over the kept one; nothing of the
+// previous picture survives.
+void TestRenderer::redraw_in_place() {
+    const RenderInput first = input(QStringLiteral("X"), QStringLiteral("Y"), QString(), 12, 2);
+    const RenderInput second = input(QStringLiteral("Y"), QStringLiteral("X"), QString(), 12, 2);
+    QImage image;
+    QVERIFY(render_symbol_image(first, image));
+    const QImage first_picture = image.copy();
+    const uchar *buffer = image.constBits();
+    QVERIFY(render_symbol_image(second, image));
+    QImage fresh;
+    QVERIFY(render_symbol_image(second, fresh));
+    QCOMPARE(image.size(), first_picture.size());
+    QCOMPARE(image.constBits(), buffer);
+    QCOMPARE(image, fresh);
+    QVERIFY(image != first_picture);
+
+    // While another holder (the clipboard) shares the picture, it keeps its copy.
+    const QImage held = image;
+    QVERIFY(render_symbol_image(first, image));
+    QCOMPARE(held, fresh);
+    QCOMPARE(image, first_picture);
+}
+
+void TestRenderer::too_large_data() {
+    QTest::addColumn<QString>("composite");
+    QTest::addColumn<float>("s");
+    QTest::newRow("composite") << QStringLiteral("\u2500") << 2.0f;
+    QTest::newRow("simple") << QString() << 2.0f;
+    QTest::newRow("simple s=1") << QString() << 1.0f;
+}
+
+// A line far wider than a picture can be: no picture, and the kept one stays.
+void TestRenderer::too_large() {
+    QFETCH(QString, composite);
+    QFETCH(float, s);
+    const QString wide = QString(10000, QChar(u'\u2013'));
+    QImage image;
+    QVERIFY(!render_symbol_image(input(wide, QString(), composite, 36, s), image));
+    QVERIFY(image.isNull());
+
+    QVERIFY(render_symbol_image(input(QStringLiteral("X"), QString(), composite, 12, s), image));
+    const QImage before = image.copy();
+    const qint64 key = image.cacheKey();
+    QVERIFY(!render_symbol_image(input(QStringLiteral("X"), wide, composite, 36, s), image));
+    QCOMPARE(image.cacheKey(), key);
+    QCOMPARE(image, before);
+    QCOMPARE(image.devicePixelRatio(), qreal(s));
+}
+
+QTEST_MAIN(TestRenderer)
+#include "test_renderer.moc"
