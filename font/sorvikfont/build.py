@@ -5,8 +5,13 @@ import io
 import os
 
 from fontTools.fontBuilder import FontBuilder
+from booleanOperations import BooleanOperationManager
+from fontTools.pens.cu2quPen import Cu2QuPen
+from fontTools.pens.pointPen import PointToSegmentPen, SegmentToPointPen
+from fontTools.pens.recordingPen import RecordingPointPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
-from fontTools.ttLib.tables._g_l_y_f import flagOverlapSimple
+from fontTools.ttLib import newTable
+from fontTools.ttLib.tables.ttProgram import Program
 
 from . import metrics as m
 from . import names
@@ -18,6 +23,7 @@ FAMILIES = (frames, characteristics, modifiers, framed_text, dimensioning, other
 
 # 2026-01-01 00:00 UTC, unless SOURCE_DATE_EPOCH says otherwise.
 DEFAULT_EPOCH = 1767225600
+MAX_ERROR = 1.0  # font units; the cubics are exact quadratics, so this is ample
 MAC_EPOCH = datetime.datetime(1904, 1, 1, tzinfo=datetime.timezone.utc)
 
 
@@ -60,33 +66,53 @@ def glyph_name(code):
 
 
 def _ttglyph(outline):
+    """The outline as one TrueType glyph, its overlapping strokes merged.
+
+    Merged rather than left overlapping: renderers that fill glyph paths with
+    the even-odd rule (Qt's path route for large text) would otherwise punch
+    holes where strokes cross."""
     pen = TTGlyphPen(None)
-    for contour, _hole in outline.contours:
-        pts = [(round(x), round(y), on) for x, y, on in contour]
-        _draw_contour(pen, pts)
-    g = pen.glyph()
-    if outline.contours:
-        # Strokes overlap; tell rasterisers that care.
-        g.flags[0] |= flagOverlapSimple
-    return g
+    contours = [_Contour(c) for c, _hole in oriented(outline).contours]
+    if contours:
+        # The union comes back with outer contours counter-clockwise; TrueType
+        # wants them clockwise.
+        out = PointToSegmentPen(Cu2QuPen(pen, MAX_ERROR, reverse_direction=True))
+        BooleanOperationManager.union(contours, out)
+    return pen.glyph()
 
 
-def _draw_contour(pen, pts):
-    # Start on an on-curve point; off-curve runs become qCurveTo.
-    i = next(k for k, p in enumerate(pts) if p[2])
-    pts = pts[i:] + pts[:i]
-    pen.moveTo(pts[0][:2])
-    pending = []
-    for x, y, on in pts[1:] + [pts[0]]:
-        if on:
-            if pending:
-                pen.qCurveTo(*pending, (x, y))
-                pending = []
+class _Contour:
+    """A contour in the form the boolean operations read: quadratic pieces
+    raised to the equivalent cubics, which they can split at crossings."""
+
+    def __init__(self, points):
+        self.rec = RecordingPointPen()
+        pen = SegmentToPointPen(self.rec)
+        pts = [(round(x), round(y), on) for x, y, on in points]
+        i = next(k for k, p in enumerate(pts) if p[2])
+        pts = pts[i:] + pts[:i]
+        prev = pts[0][:2]
+        pen.moveTo(prev)
+        control = None
+        for x, y, on in pts[1:] + pts[:1]:
+            if not on:
+                control = (x, y)
+                continue
+            if control:
+                (qx, qy), (px, py) = control, prev
+                pen.curveTo((px + 2 / 3 * (qx - px), py + 2 / 3 * (qy - py)),
+                            (x + 2 / 3 * (qx - x), y + 2 / 3 * (qy - y)), (x, y))
+                control = None
             else:
                 pen.lineTo((x, y))
-        else:
-            pending.append((x, y))
-    pen.closePath()
+            prev = (x, y)
+        pen.closePath()
+
+    def __len__(self):
+        return len(self.rec.value)
+
+    def drawPoints(self, point_pen):
+        self.rec.replay(point_pen)
 
 
 def _signed_area(contour):
@@ -97,7 +123,7 @@ def _signed_area(contour):
 
 
 def oriented(outline):
-    """Solid contours clockwise, holes counter-clockwise, as TrueType expects."""
+    """Solid contours one way round, holes the other, so the union keeps the holes."""
     for i, (c, hole) in enumerate(outline.contours):
         clockwise = _signed_area(c) < 0
         if clockwise == hole:
@@ -112,17 +138,27 @@ def notdef():
                                             pen=m.RULE, closed=True))
 
 
+def _keep_outlines_unsnapped(font):
+    """A control-value program that does nothing. FreeType auto-hints a TrueType
+    font that has no instructions at all even when full hinting is asked for,
+    snapping each glyph on its own, so the rules of neighbouring glyphs land
+    on different pixel rows; with a program present it scales them alike."""
+    prep = newTable("prep")
+    prep.program = Program()
+    prep.program.fromAssembly(["PUSHB[ ]", "0", "POP[ ]"])
+    font["prep"] = prep
+
+
 def build(manifest, epoch=None):
     """Returns the font as a fontTools TTFont (fsType still to be chosen)."""
     glyphs = all_glyphs()
     check_against(glyphs, manifest)
     glyphs = dict(sorted(glyphs.items()))
     order = [".notdef"] + [glyph_name(c) for c in glyphs]
-    ttglyphs = {".notdef": _ttglyph(oriented(notdef().outline))}
+    ttglyphs = {".notdef": _ttglyph(notdef().outline)}
     metrics = {".notdef": (1000, 150)}
     for code, g in glyphs.items():
-        tg = _ttglyph(oriented(g.outline))
-        ttglyphs[glyph_name(code)] = tg
+        ttglyphs[glyph_name(code)] = _ttglyph(g.outline)
         metrics[glyph_name(code)] = (g.advance, 0)
 
     fb = FontBuilder(m.UPM, isTTF=True)
@@ -163,6 +199,7 @@ def build(manifest, epoch=None):
     )
     fb.setupPost(isFixedPitch=0, underlinePosition=-200, underlineThickness=m.RULE)
     fb.setupMaxp()
+    _keep_outlines_unsnapped(fb.font)
     font = fb.font
     font.recalcTimestamp = False
     return font
