@@ -3,6 +3,8 @@
 #include "mainform.h"
 
 #include "clipboard.h"
+#include "list_routines.h"
+#include "renderer.h"
 #include "widgets.h"
 
 #include <QLineEdit>
@@ -44,4 +46,15 @@ void TMainForm::put_in_clipboard() {
     put_image_in_clipboard_FMX();
 }
 
-void TMainForm::put_image_in_clipboard_FMX() {}
+void TMainForm::put_image_in_clipboard_FMX() {
+    RenderInput in;
+    in.top = TopDisplayEdit->text();
+    in.bottom = BottomDisplayEdit->text();
+    in.font = TopDisplayEdit->font();
+    in.composite = get_text(Composite);
+    in.paste_size = get_text(FontSizeCombo).toInt();
+    in.scale = float(devicePixelRatioF());
+    // A picture too large to draw leaves the clipboard as the text copy left it.
+    if (render_symbol_image(in, Image1))
+        fmx_copy_to_clipboard(Image1);
+}

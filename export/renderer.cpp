@@ -179,3 +179,8 @@ bool render_symbol_image(const RenderInput &in, QImage &image) {
         draw_simple(p, m, in);
     return true;
 }
+
+void enable_large_glyph_cache() {
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "160");
+}

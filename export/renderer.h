@@ -44,3 +44,9 @@ RenderLayout layout_symbol_image(const RenderInput &in);
 // Returns false, leaving `image` as it was, when the picture would be larger than
 // max_image_side on a side or cannot be allocated, or when s is not positive.
 bool render_symbol_image(const RenderInput &in, QImage &image);
+
+// The picture draws glyphs up to about 140 device pixels (size 36 × 1.9 at
+// scale 2); Qt caches rendered glyphs only up to 64 pixels unless told more and
+// would otherwise fill every large glyph's outline anew on each render. Call
+// before the application object exists; a value set in the environment wins.
+void enable_large_glyph_cache();

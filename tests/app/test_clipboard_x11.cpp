@@ -47,6 +47,26 @@ private slots:
                      {QStringLiteral("-o"), QStringLiteral("-t"), QStringLiteral("UTF8_STRING")})),
                  frame);
     }
+
+    void composite_picture_as_png() {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.TopDisplayEdit->setText(QString(3, QChar(0x00FB)));
+        form.SymbolTabControl->setCurrentIndex(4);
+        drive::click(form.ImageOnly);
+        drive::choose(form.Composite, 1);
+        const QSize size = form.Image1.size();
+        QVERIFY(size.width() > 4 && size.height() > 2);
+
+        const QByteArray targets =
+            xclip({QStringLiteral("-t"), QStringLiteral("TARGETS"), QStringLiteral("-o")});
+        QVERIFY2(targets.split('\n').contains("image/png"), targets.constData());
+        const QImage png = QImage::fromData(
+            xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")}),
+            "PNG");
+        QCOMPARE(png.size(), size);
+    }
 };
 
 QTEST_MAIN(TestClipboardX11)

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -286,6 +287,45 @@ private slots:
         form->show();
         click(form->CloseButton);
         QVERIFY(!form->isVisible());
+    }
+
+    // The picture in composite mode.
+
+    void composite_mode_publishes_a_picture() {
+        form->TopDisplayEdit->setText(QStringLiteral("top"));
+        composite_mode(true);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->hasImage());
+        QVERIFY(!data->hasText());
+        const QImage picture = qvariant_cast<QImage>(data->imageData());
+        QCOMPARE(picture.size(), form->Image1.size());
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+
+        // The paste font size changes the picture; the list's change publishes.
+        const QSize at_default = picture.size();
+        form->SymbolTabControl->setCurrentIndex(4);
+        choose_text(form->FontSizeCombo, QStringLiteral("36"));
+        QVERIFY(form->Image1.height() > at_default.height());
+        QCOMPARE(
+            qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).size(),
+            form->Image1.size());
+
+        // Back to text mode: the Top line's text again.
+        composite_mode(false);
+        QCOMPARE(clipboard_text(), QStringLiteral("top"));
+    }
+
+    void a_picture_too_large_leaves_the_text() {
+        composite_mode(true);
+        form->SymbolTabControl->setCurrentIndex(4);
+        choose_text(form->FontSizeCombo, QStringLiteral("36"));
+        const QSize before = form->Image1.size();
+        const QString line(10000, QChar(0x00E4));
+        form->TopDisplayEdit->setText(line);
+        click(form->ClipboardButton);
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+        QCOMPARE(clipboard_text(), line);
+        QCOMPARE(form->Image1.size(), before);
     }
 
     // The frame builder.
