@@ -65,7 +65,7 @@ void TMainForm::clear_all_items() {
 void TMainForm::set_composite() {
     const bool on = ImageOnly->isChecked();
     CompositeGroup->setVisible(on);
-    EditTabControl->setTabVisible(1, on);
+    EditTabControl->setPageShown(1, on);
     EditTabControl->setTabText(0, on ? QStringLiteral("Top") : QString());
     EditTabControl->setCurrentIndex(0);
 }
@@ -88,8 +88,8 @@ void TMainForm::ImageOnlyChange() {
 void TMainForm::SymbolTabControlChange() {
     if (SymbolTabControl->currentIndex() == 3) {
         EditTabControl->setCurrentIndex(0);
-        EditTabControl->setTabVisible(1, false);
+        EditTabControl->setPageShown(1, false);
     } else {
-        EditTabControl->setTabVisible(1, ImageOnly->isChecked());
+        EditTabControl->setPageShown(1, ImageOnly->isChecked());
     }
 }

@@ -54,6 +54,11 @@ void TabControl::addPage(QWidget *page, const QString &caption, int tab_width) {
     addTab(page, caption);
 }
 
+void TabControl::setPageShown(int index, bool shown) {
+    setTabEnabled(index, shown);
+    setTabVisible(index, shown);
+}
+
 void WrapCheckBox::paintEvent(QPaintEvent *) {
     QStylePainter p(this);
     QStyleOptionButton opt;

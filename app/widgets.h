@@ -26,6 +26,9 @@ public:
     TabControl(int tab_height, QWidget *parent);
     // Adds a page whose tab is `tab_width` wide.
     void addPage(QWidget *page, const QString &caption, int tab_width);
+    // Shows or hides a page's tab. A hidden tab is also disabled, since QTabBar's
+    // wheel and arrow-key navigation would otherwise still select it.
+    void setPageShown(int index, bool shown);
 };
 
 // A check box whose caption wraps within the control's width.

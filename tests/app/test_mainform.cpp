@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 using namespace drive;
 
@@ -480,6 +481,22 @@ private slots:
         // Turning it on again shows the Bottom line as it was.
         composite_mode(true);
         QCOMPARE(form->BottomDisplayEdit->text(), bottom);
+    }
+
+    void a_hidden_bottom_tab_cannot_be_reached() {
+        QTabBar *bar = form->EditTabControl->tabBar();
+        const QPoint at = bar->tabRect(0).center();
+        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &wheel);
+        QCOMPARE(form->current_line(), 0);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(form->current_line(), 0);
+
+        composite_mode(true);
+        QCoreApplication::sendEvent(bar, &wheel);
+        QCOMPARE(form->current_line(), 1);
     }
 
     void the_weld_page_forces_the_top_line() {
