@@ -6,13 +6,28 @@
 #include <QStylePainter>
 #include <QTabBar>
 
+PopupComboBox::PopupComboBox(QWidget *parent) : QComboBox(parent) {
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!closing_)
+            emit popupClosed();
+    });
+}
+
 void PopupComboBox::hidePopup() {
     const bool shown = view() && view()->isVisible();
     QComboBox::hidePopup();
+    if (!shown)
+        return;
     // Qt closes the pop-up before it selects the clicked item: announce the close
     // after the current event, when the selection is in place.
-    if (shown)
-        QMetaObject::invokeMethod(this, &PopupComboBox::popupClosed, Qt::QueuedConnection);
+    closing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            closing_ = false;
+            emit popupClosed();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

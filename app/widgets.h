@@ -8,15 +8,20 @@
 
 // A drop-down list that announces every close of its pop-up, also when the
 // choice did not change. The announcement comes once the close has been handled,
-// so its receivers see the item the user just picked.
+// so its receivers see the item the user just picked. A choice made without the
+// pop-up (mouse wheel, arrow keys) is announced the same way, so a line built
+// from the lists never disagrees with what they show.
 class PopupComboBox : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit PopupComboBox(QWidget *parent = nullptr);
     void hidePopup() override;
 
 signals:
     void popupClosed();
+
+private:
+    bool closing_ = false;
 };
 
 // A tab control whose tabs have fixed widths and one fixed height.

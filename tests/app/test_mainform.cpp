@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -376,6 +377,17 @@ private slots:
         dismiss(form->SymbolCombobox);
         QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
         QCOMPARE(clipboard_text(), u({0x00EB, 0x00FB, 0x00ED}));
+    }
+
+    void a_list_changed_without_its_pop_up_rebuilds() {
+        QSignalSpy closes(form->SymbolCombobox, &PopupComboBox::popupClosed);
+        choose(form->SymbolCombobox, 1);
+        QCOMPARE(closes.size(), 1);
+        form->SymbolCombobox->setFocus();
+        QTest::keyClick(form->SymbolCombobox, Qt::Key_Down);
+        QCOMPARE(form->SymbolCombobox->currentIndex(), 2);
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FC, 0x00ED}));
+        QCOMPARE(closes.size(), 2);
     }
 
     void frame_goes_to_the_bottom_line() {
