@@ -1,0 +1,287 @@
+"""Checks of the built Sorvik font files against the code map manifest.
+
+usage: test_font_files.py BIN_DIR MANIFEST.json GENERATOR.py
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from fontTools.pens.boundsPen import BoundsPen
+from fontTools.pens.pointInsidePen import PointInsidePen
+from fontTools.ttLib import TTFont
+
+BIN_DIR, MANIFEST, GENERATOR = sys.argv[1:4]
+FILES = {"sorvik.ttf": 0, "sorvikn.ttf": 2}
+NAME_IDS = (0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14)
+WINDOWS = (3, 1, 0x409)
+MACINTOSH = (1, 0, 0)
+RESERVED = range(0x03AB, 0x03AF)
+
+TOP_BAND, BOTTOM_BAND = (1683, 1747), (-298, -235)
+LINE_BAND = (606, 835)
+FRAMED_FAMILIES = {
+    "Framed characteristics", "Framed modifiers", "Framed digits", "Framed number signs",
+    "Framed diameter and square", "Framed datum letters", "Framed brackets",
+    "Other framed signs", "Empty compartment",
+}
+FREE_FAMILIES = {
+    "Free-standing characteristics", "Free-standing modifiers",
+    "Free-standing dimensioning signs", "Free-standing other shapes", "Units", "Surface texture",
+}
+WELD_FAMILIES = {"Weld types", "Weld text, above", "Weld text, below", "Weld space"}
+
+with open(MANIFEST, encoding="utf-8") as f:
+    GLYPHS = json.load(f)["glyphs"]
+
+
+def by_family(families):
+    return [g for g in GLYPHS if g["family"] in families]
+
+
+def load(name):
+    return TTFont(os.path.join(BIN_DIR, name))
+
+
+class Outlines:
+    """Point-in-glyph and bounds queries on one font."""
+
+    def __init__(self, font):
+        self.font = font
+        self.cmap = font.getBestCmap()
+        self.glyphset = font.getGlyphSet()
+
+    def name(self, code):
+        return self.cmap[code]
+
+    def advance(self, code):
+        return self.font["hmtx"][self.name(code)][0]
+
+    def inside(self, code, x, y):
+        pen = PointInsidePen(self.glyphset, (x, y))
+        self.glyphset[self.name(code)].draw(pen)
+        return pen.getResult()
+
+    def contour_bounds(self, code):
+        """Bounds of each contour of the glyph."""
+        glyph = self.font["glyf"][self.name(code)]
+        coords, ends = glyph.getCoordinates(self.font["glyf"])[0:2]
+        out, start = [], 0
+        for end in ends:
+            xs = [p[0] for p in coords[start:end + 1]]
+            ys = [p[1] for p in coords[start:end + 1]]
+            out.append((min(xs), min(ys), max(xs), max(ys)))
+            start = end + 1
+        return out
+
+    def bounds(self, code):
+        pen = BoundsPen(self.glyphset)
+        self.glyphset[self.name(code)].draw(pen)
+        return pen.bounds
+
+
+class FontFiles(unittest.TestCase):
+    def test_sanitizer_accepts_both(self):
+        for name in FILES:
+            r = subprocess.run(["ots-sanitize", os.path.join(BIN_DIR, name)],
+                               capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, f"{name}: {r.stdout}{r.stderr}")
+
+    def test_fontconfig_sees_family_sorvik(self):
+        for name in FILES:
+            out = subprocess.run(["fc-scan", "--format", "%{family}|%{style}",
+                                  os.path.join(BIN_DIR, name)],
+                                 capture_output=True, text=True, check=True).stdout
+            self.assertEqual(out, "Sorvik|Regular", name)
+
+    def test_files_differ_only_in_embedding_permission(self):
+        fonts = {name: load(name) for name in FILES}
+        for name, fs_type in FILES.items():
+            self.assertEqual(fonts[name]["OS/2"].fsType, fs_type, name)
+        a, b = fonts.values()
+        self.assertEqual(sorted(a.keys()), sorted(b.keys()))
+        for tag in a.keys():
+            if tag in ("GlyphOrder", "head", "OS/2"):
+                continue
+            self.assertEqual(a.getTableData(tag), b.getTableData(tag), tag)
+        b["OS/2"].fsType = a["OS/2"].fsType
+        self.assertEqual(a.getTableData("OS/2"), b.getTableData("OS/2"))
+
+    def test_header_tables(self):
+        font = load("sorvik.ttf")
+        self.assertEqual(font["head"].unitsPerEm, 2000)
+        self.assertGreaterEqual(font["OS/2"].version, 3)
+        self.assertGreaterEqual(len(font.getTableData("OS/2")), 96)
+        self.assertEqual(font["head"].created, font["head"].modified)
+
+    def test_name_records(self):
+        name = load("sorvik.ttf")["name"]
+        for platform in (WINDOWS, MACINTOSH):
+            for name_id in NAME_IDS:
+                rec = name.getName(name_id, *platform)
+                self.assertIsNotNone(rec, f"name {name_id} on {platform}")
+                if platform == MACINTOSH:
+                    self.assertLess(len(rec.toBytes()), 64, f"name {name_id}")
+                    self.assertTrue(rec.toBytes().isascii(), f"name {name_id}")
+            get = lambda i: name.getName(i, *platform).toUnicode()  # noqa: E731
+            self.assertEqual((get(1), get(2), get(5)), ("Sorvik", "Regular", "Version 1.000"))
+            self.assertIn("Open Font License", get(13))
+            self.assertIn("1.1", get(13))
+            self.assertTrue(get(14).startswith("https://"))
+
+    def test_vertical_metrics_hold_every_glyph(self):
+        font = load("sorvik.ttf")
+        glyf, hhea, os2 = font["glyf"], font["hhea"], font["OS/2"]
+        y_max = max(getattr(glyf[n], "yMax", 0) for n in font.getGlyphOrder())
+        y_min = min(getattr(glyf[n], "yMin", 0) for n in font.getGlyphOrder())
+        for ascent, descent in ((hhea.ascent, -hhea.descent),
+                                (os2.usWinAscent, os2.usWinDescent),
+                                (os2.sTypoAscender, -os2.sTypoDescender)):
+            self.assertGreaterEqual(ascent, y_max)
+            self.assertGreaterEqual(descent, -y_min)
+
+    def test_build_is_reproducible(self):
+        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+            env = dict(os.environ, SOURCE_DATE_EPOCH="1700000000")
+            for out in (a, b):
+                subprocess.run([sys.executable, "-B", GENERATOR, MANIFEST, out], env=env,
+                               check=True)
+            for name in FILES:
+                with open(os.path.join(a, name), "rb") as fa, open(os.path.join(b, name), "rb") as fb:
+                    self.assertEqual(fa.read(), fb.read(), name)
+            stamp = TTFont(os.path.join(a, "sorvik.ttf"))["head"].created
+            self.assertEqual(stamp, 1700000000 + 2082844800)  # seconds since 1904
+
+
+class Coverage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.font = load("sorvik.ttf")
+        cls.cmap = cls.font.getBestCmap()
+
+    def has_outline(self, code):
+        glyph = self.font["glyf"][self.cmap[code]]
+        return glyph.numberOfContours != 0
+
+    def test_every_listed_code_point_is_drawn(self):
+        for g in GLYPHS:
+            code = g["code"]
+            with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
+                if g["outline"]:
+                    self.assertIn(code, self.cmap)
+                    self.assertTrue(self.has_outline(code))
+                else:
+                    self.assertFalse(code in self.cmap and self.has_outline(code))
+
+    def test_reserved_code_points_are_blank(self):
+        for code in RESERVED:
+            self.assertFalse(code in self.cmap and self.has_outline(code), f"U+{code:04X}")
+
+    def test_nothing_beyond_ascii_that_is_not_listed(self):
+        listed = {g["code"] for g in GLYPHS}
+        extra = sorted(c for c in self.cmap if c > 0x7E and c not in listed)
+        self.assertEqual(extra, [], [f"U+{c:04X}" for c in extra])
+
+    def test_printable_ascii_is_drawn_and_space_is_blank(self):
+        for code in range(0x21, 0x7F):
+            self.assertIn(code, self.cmap, chr(code))
+            self.assertTrue(self.has_outline(code), chr(code))
+        self.assertIn(0x20, self.cmap)
+        self.assertFalse(self.has_outline(0x20))
+        self.assertGreater(self.font["hmtx"][self.cmap[0x20]][0], 0)
+
+
+class Geometry(unittest.TestCase):
+    """Where the rules and the reference line lie, in font units."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.o = Outlines(load("sorvik.ttf"))
+
+    def assert_band_covered(self, code, band, x0, x1):
+        y = (band[0] + band[1]) / 2
+        gaps = [x for x in range(int(x0), int(x1) + 1, 10) if not self.o.inside(code, x, y)]
+        self.assertEqual(gaps, [], f"U+{code:04X}: no ink at y={y} for these x")
+
+    def test_framed_glyphs_carry_overhanging_rules(self):
+        for g in by_family(FRAMED_FAMILIES):
+            code = g["code"]
+            with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
+                adv = self.o.advance(code)
+                for band in (TOP_BAND, BOTTOM_BAND):
+                    self.assert_band_covered(code, band, -140, adv + 130)
+                x_min, y_min, x_max, y_max = self.o.bounds(code)
+                self.assertEqual((y_min, y_max), (BOTTOM_BAND[0], TOP_BAND[1]))
+
+    def test_frame_ends_close_the_box_without_sticking_out(self):
+        o = self.o
+        left, divider, right = 0x00EB, 0x00EC, 0x00ED
+        for code in (left, divider, right):
+            for band in (TOP_BAND, BOTTOM_BAND):
+                self.assertEqual(o.bounds(code)[1::2], (BOTTOM_BAND[0], TOP_BAND[1]))
+        # The left end's rules run right from its vertical rule, and no further left.
+        x_left = o.bounds(left)[0]
+        self.assert_band_covered(left, TOP_BAND, x_left + 5, o.advance(left) + 130)
+        self.assertFalse(o.inside(left, x_left - 5, sum(TOP_BAND) / 2))
+        for y in range(BOTTOM_BAND[0] + 5, TOP_BAND[1], 40):
+            self.assertTrue(o.inside(left, x_left + 20, y), y)
+        x_right = o.bounds(right)[2]
+        self.assert_band_covered(right, BOTTOM_BAND, -140, x_right - 5)
+        self.assertFalse(o.inside(right, x_right + 5, sum(BOTTOM_BAND) / 2))
+        for y in range(BOTTOM_BAND[0] + 5, TOP_BAND[1], 40):
+            self.assertTrue(o.inside(right, x_right - 20, y), y)
+        adv = o.advance(divider)
+        self.assert_band_covered(divider, TOP_BAND, -140, adv + 130)
+        for y in range(BOTTOM_BAND[0] + 5, TOP_BAND[1], 40):
+            self.assertTrue(o.inside(divider, adv / 2, y), y)
+
+    def test_weld_glyphs_carry_overhanging_line(self):
+        for g in by_family(WELD_FAMILIES):
+            code = g["code"]
+            with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
+                self.assert_band_covered(code, LINE_BAND, -130, self.o.advance(code) + 130)
+        self.assertEqual(self.o.advance(0x0390), 546)
+        self.assertEqual(self.o.bounds(0x0390), (-141, 680, 839, 760))
+
+    def test_weld_ends_carry_line_on_their_inner_side_only(self):
+        y = sum(LINE_BAND) / 2
+        for family, inner_sign in (("Weld arrow ends, left", 1), ("Weld arrow ends, right", -1)):
+            for g in by_family({family}):
+                code = g["code"]
+                with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
+                    adv = self.o.advance(code)
+                    if inner_sign > 0:
+                        self.assert_band_covered(code, LINE_BAND, adv - 50, adv + 130)
+                        self.assertFalse(self.o.inside(code, self.o.bounds(code)[0] + 5, y))
+                    else:
+                        self.assert_band_covered(code, LINE_BAND, -130, 50)
+                        self.assertFalse(self.o.inside(code, self.o.bounds(code)[2] - 5, y))
+
+    def test_weld_text_stays_on_its_side_of_the_line(self):
+        for family, lo, hi in (("Weld text, above", LINE_BAND[1], 1634),
+                               ("Weld text, below", -233, LINE_BAND[0])):
+            for g in by_family({family}):
+                code = g["code"]
+                with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
+                    text = [b for b in self.o.contour_bounds(code)
+                            if not (b[1] <= 720 <= b[3])]
+                    self.assertTrue(text, "no character apart from the line")
+                    self.assertGreaterEqual(min(b[1] for b in text), lo)
+                    self.assertLessEqual(max(b[3] for b in text), hi)
+
+    def test_free_standing_glyphs_stay_within_their_advance(self):
+        for g in by_family(FREE_FAMILIES):
+            code = g["code"]
+            with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
+                x_min, y_min, x_max, y_max = self.o.bounds(code)
+                self.assertGreaterEqual(x_min, 0)
+                self.assertLessEqual(x_max, self.o.advance(code))
+                self.assertLess(y_max, TOP_BAND[0])
+                self.assertGreater(y_min, BOTTOM_BAND[1])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=1)
