@@ -20,7 +20,7 @@ CAP = 1100
 BASELINE = FRAME_MID - CAP // 2  # 174
 
 # Symbols inside a compartment, and free-standing ones, are this tall.
-SYMBOL = 1150
+SYMBOL = 1350
 
 # The weld reference line, centred in its band y = 606 ... 835.
 WELD_LINE = 720

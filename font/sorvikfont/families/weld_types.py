@@ -9,59 +9,77 @@ from .. import draw, metrics as m
 from .weldline import weld_glyph
 
 FAMILY = "Weld types"
-ADVANCE = 900
-H = 460  # height of a symbol above the line
+ADVANCE = 1100
+H = 460  # height of a symbol above the line, before scaling
+SCALE = 1.3  # drawn this much larger, to stand as tall as the weld text
+PEN = m.PEN / SCALE  # so that the scaled strokes keep the font's one weight
+
+
+def segment(p, q):
+    return draw.segment(p, q, PEN)
+
+
+def stroke(points):
+    return draw.stroke(points, PEN)
+
+
+def arc(cx, cy, r, a0, a1):
+    return draw.arc(cx, cy, r, a0, a1, PEN)
+
+
+def circle(cx, cy, r):
+    return draw.circle(cx, cy, r, PEN)
 
 
 def v_groove():
-    return draw.stroke([(-260, H), (0, 0), (260, H)])
+    return stroke([(-260, H), (0, 0), (260, H)])
 
 
 def bevel():
-    return draw.segment((-130, 0), (-130, H)) + draw.segment((-130, 0), (170, H))
+    return segment((-130, 0), (-130, H)) + segment((-130, 0), (170, H))
 
 
 def square_groove():
-    return draw.segment((-100, 0), (-100, H)) + draw.segment((100, 0), (100, H))
+    return segment((-100, 0), (-100, H)) + segment((100, 0), (100, H))
 
 
 def scarf():
-    return draw.segment((-220, 0), (20, H)) + draw.segment((-20, 0), (220, H))
+    return segment((-220, 0), (20, H)) + segment((-20, 0), (220, H))
 
 
 def u_groove():
     r, stem = 170, 150
-    return (draw.segment((0, 0), (0, stem)) + draw.arc(0, stem + r, r, 180, 360)
-            + draw.segment((-r, stem + r), (-r, H)) + draw.segment((r, stem + r), (r, H)))
+    return (segment((0, 0), (0, stem)) + arc(0, stem + r, r, 180, 360)
+            + segment((-r, stem + r), (-r, H)) + segment((r, stem + r), (r, H)))
 
 
 def j_groove():
     # The branch leaves the upright part-way up and curves out like a J.
     x, start, r = -150, 140, 300
-    return draw.segment((x, 0), (x, H)) + draw.arc(x, start + r, r, 270, 350)
+    return segment((x, 0), (x, H)) + arc(x, start + r, r, 270, 350)
 
 
 def branch_at_line():
     # The branch leaves the upright at the line itself and sweeps up and away.
     x, r = -150, 520
-    return draw.segment((x, 0), (x, H)) + draw.arc(x + r, 0, r, 180, 118)
+    return segment((x, 0), (x, H)) + arc(x + r, 0, r, 180, 118)
 
 
 def flare_bevel():
     r = 560
-    return draw.segment((-160, 0), (-160, H)) + draw.arc(40 + r, 0, r, 180, 124)
+    return segment((-160, 0), (-160, H)) + arc(40 + r, 0, r, 180, 124)
 
 
 def flare_v():
     r = 560
-    return draw.arc(80 + r, 0, r, 180, 124) + draw.arc(-80 - r, 0, r, 0, 56)
+    return arc(80 + r, 0, r, 180, 124) + arc(-80 - r, 0, r, 0, 56)
 
 
 def _flanged(x, outward):
     r = 130
     s = 1 if outward > 0 else -1
-    return (draw.segment((x, r), (x, H))
-            + (draw.arc(x + s * r, r, r, 180, 270) if s > 0 else draw.arc(x - r, r, r, 0, -90)))
+    return (segment((x, r), (x, H))
+            + (arc(x + s * r, r, r, 180, 270) if s > 0 else arc(x - r, r, r, 0, -90)))
 
 
 def edge_flange():
@@ -69,57 +87,57 @@ def edge_flange():
 
 
 def corner_flange():
-    return draw.segment((-130, 0), (-130, H)) + _flanged(130, 1)
+    return segment((-130, 0), (-130, H)) + _flanged(130, 1)
 
 
 def surfacing():
     r = 150
-    return draw.arc(-r, 0, r, 0, 180) + draw.arc(r, 0, r, 0, 180)
+    return arc(-r, 0, r, 0, 180) + arc(r, 0, r, 0, 180)
 
 
 def back_weld():
-    return draw.arc(0, 0, 200, 0, 180)
+    return arc(0, 0, 200, 0, 180)
 
 
 def melt_through():
-    return draw.pie(0, 0, 200 + m.PEN / 2, 0, 180)
+    return draw.pie(0, 0, 200 + PEN / 2, 0, 180)
 
 
 def bars():
     lo, hi, w, post = 150, 420, 250, 150
-    return (draw.segment((-w, lo), (w, lo)) + draw.segment((-w, hi), (w, hi))
-            + draw.segment((-post, lo), (-post, hi)) + draw.segment((post, lo), (post, hi)))
+    return (segment((-w, lo), (w, lo)) + segment((-w, hi), (w, hi))
+            + segment((-post, lo), (-post, hi)) + segment((post, lo), (post, hi)))
 
 
 def stud():
     r = 210
     d = r * 0.7
-    return (draw.circle(0, r, r) + draw.segment((-d, r - d), (d, r + d))
-            + draw.segment((-d, r + d), (d, r - d)))
+    return (circle(0, r, r) + segment((-d, r - d), (d, r + d))
+            + segment((-d, r + d), (d, r - d)))
 
 
 def plain_circle():
-    return draw.circle(0, 210, 210)
+    return circle(0, 210, 210)
 
 
 def plug():
-    return draw.stroke([(-230, 0), (-230, 320), (230, 320), (230, 0)])
+    return stroke([(-230, 0), (-230, 320), (230, 320), (230, 0)])
 
 
 def edge():
     top = 420
-    return (draw.segment((-190, 0), (-190, top)) + draw.segment((0, 0), (0, top))
-            + draw.segment((190, 0), (190, top)) + draw.segment((-190, top), (190, top)))
+    return (segment((-190, 0), (-190, top)) + segment((0, 0), (0, top))
+            + segment((190, 0), (190, top)) + segment((-190, top), (190, top)))
 
 
 def seam():
     r = 260
-    return (draw.circle(0, 0, r) + draw.segment((-r - 120, 90), (r + 120, 90))
-            + draw.segment((-r - 120, -90), (r + 120, -90)))
+    return (circle(0, 0, r) + segment((-r - 120, 90), (r + 120, 90))
+            + segment((-r - 120, -90), (r + 120, -90)))
 
 
 def spot():
-    return draw.circle(0, 0, 260)
+    return circle(0, 0, 260)
 
 
 ABOVE, BELOW, BOTH = "above", "below", "both"
@@ -156,12 +174,9 @@ CENTRED = {0x0129: seam, 0x012A: spot}
 
 def placed(contours, below):
     cx = ADVANCE / 2
+    side = -1 if below else 1
     o = draw.Outline().add(contours)
-    if below:
-        o = o.transformed(lambda u, v: (cx + u, m.WELD_LINE - v))
-    else:
-        o = o.transformed(lambda u, v: (cx + u, m.WELD_LINE + v))
-    return o.contours
+    return o.transformed(lambda u, v: (cx + SCALE * u, m.WELD_LINE + side * SCALE * v)).contours
 
 
 def glyphs():
