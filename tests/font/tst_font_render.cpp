@@ -37,8 +37,8 @@ QString text_of(std::initializer_list<char16_t> codes) {
     return s;
 }
 
-const QString worked_frame = text_of({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC,
-                                      0xC0, 0xEC, 0xC1, 0xDE, 0xED});
+const QString worked_frame = text_of(
+    {0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
 const QString worked_weld =
     text_of({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
 
@@ -57,8 +57,8 @@ QList<ManifestGlyph> manifest_glyphs(const QSet<QString> &families) {
     for (const auto &v : glyphs) {
         const QJsonObject g = v.toObject();
         if (families.contains(g[u"family"].toString()))
-            out.append({char16_t(g[u"code"].toInt()), g[u"family"].toString(),
-                        g[u"meaning"].toString()});
+            out.append(
+                {char16_t(g[u"code"].toInt()), g[u"family"].toString(), g[u"meaning"].toString()});
     }
     return out;
 }
@@ -176,22 +176,27 @@ void verify_closed_frame(const Rendering &r) {
     }
 }
 
-const QSet<QString> framed_families{
-    QStringLiteral("Framed characteristics"), QStringLiteral("Framed modifiers"),
-    QStringLiteral("Framed digits"),          QStringLiteral("Framed number signs"),
-    QStringLiteral("Framed diameter and square"), QStringLiteral("Framed datum letters"),
-    QStringLiteral("Framed brackets"),        QStringLiteral("Other framed signs"),
-    QStringLiteral("Empty compartment")};
+const QSet<QString> framed_families{QStringLiteral("Framed characteristics"),
+                                    QStringLiteral("Framed modifiers"),
+                                    QStringLiteral("Framed digits"),
+                                    QStringLiteral("Framed number signs"),
+                                    QStringLiteral("Framed diameter and square"),
+                                    QStringLiteral("Framed datum letters"),
+                                    QStringLiteral("Framed brackets"),
+                                    QStringLiteral("Other framed signs"),
+                                    QStringLiteral("Empty compartment")};
 const QSet<QString> weld_families{QStringLiteral("Weld types"), QStringLiteral("Weld text, above"),
                                   QStringLiteral("Weld text, below"), QStringLiteral("Weld space")};
-const QSet<QString> free_families{
-    QStringLiteral("Free-standing characteristics"), QStringLiteral("Free-standing modifiers"),
-    QStringLiteral("Free-standing dimensioning signs"), QStringLiteral("Free-standing other shapes"),
-    QStringLiteral("Units"), QStringLiteral("Surface texture")};
+const QSet<QString> free_families{QStringLiteral("Free-standing characteristics"),
+                                  QStringLiteral("Free-standing modifiers"),
+                                  QStringLiteral("Free-standing dimensioning signs"),
+                                  QStringLiteral("Free-standing other shapes"),
+                                  QStringLiteral("Units"),
+                                  QStringLiteral("Surface texture")};
 
 QString label(const ManifestGlyph &g) {
-    return QStringLiteral("U+%1 %2")
-        .arg(QString::number(int(g.code), 16).toUpper().rightJustified(4, u'0'), g.meaning);
+    return QStringLiteral("U+%1 %2").arg(
+        QString::number(int(g.code), 16).toUpper().rightJustified(4, u'0'), g.meaning);
 }
 
 } // namespace
