@@ -1,6 +1,7 @@
 // The Tolerance page: rebuilding the feature control frame from its controls.
 #include "mainform.h"
 
+#include "bundled_font.h"
 #include "codemap.h"
 #include "frame.h"
 #include "list_routines.h"
@@ -80,9 +81,7 @@ void TMainForm::set_datum_boxes() {
         c->setMaxVisibleItems(c->count());
     }
 
-    QFont symbols;
-    symbols.setFamilies({QStringLiteral("Sorvik")});
-    symbols.setPixelSize(14);
+    const QFont symbols = symbol_font(14);
     for (PopupComboBox *c : {DatumCond1ComboBox, DatumCond2ComboBox, DatumCond3ComboBox}) {
         for (int i = 0; i < ConditionCombobox->count(); ++i) {
             c->addItem(ConditionCombobox->itemText(i));

@@ -17,16 +17,10 @@
 
 namespace {
 
-QFont pixel_font(int px, const QString &family = QString()) {
+QFont pixel_font(int px) {
     QFont f;
-    if (!family.isEmpty())
-        f.setFamilies({family});
     f.setPixelSize(px);
     return f;
-}
-
-QFont symbol_font(int px) {
-    return pixel_font(px, symbol_font_family);
 }
 
 template <class W> W *place(W *w, const char *name, int x, int y, int width, int height) {

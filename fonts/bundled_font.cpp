@@ -23,3 +23,11 @@ bool register_bundled_font(const QString &program_dir) {
     const QString path = find_bundled_font(program_dir, embeddable_font_file);
     return !path.isEmpty() && QFontDatabase::addApplicationFont(path) >= 0;
 }
+
+QFont symbol_font(int pixel_size) {
+    QFont f;
+    f.setFamilies({symbol_font_family});
+    f.setPixelSize(pixel_size);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}

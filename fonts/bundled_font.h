@@ -1,6 +1,7 @@
 // The symbol font files that ship with the program.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -19,3 +20,7 @@ QString find_bundled_font(const QString &program_dir, const QString &file);
 // controls draw in it even when it is not installed for other programs.
 // Returns false when the file is missing or unusable.
 bool register_bundled_font(const QString &program_dir);
+
+// The symbol font at a size in logical pixels. Unhinted, so that the frame
+// rules and the reference line of neighbouring glyphs stay on the same pixel rows.
+QFont symbol_font(int pixel_size);
