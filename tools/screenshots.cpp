@@ -64,5 +64,26 @@ int main(int argc, char *argv[]) {
             return 1;
         std::printf("%s\n", qPrintable(file));
     }
+
+    // Composite mode: a second frame on the Bottom line, a composite symbol, and
+    // the picture that goes to the clipboard.
+    form.SymbolTabControl->setCurrentIndex(4);
+    select_text(form.FontSizeCombo, QStringLiteral("20"));
+    form.ImageOnly->setChecked(true);
+    form.SymbolTabControl->setCurrentIndex(0);
+    form.EditTabControl->setCurrentIndex(0);
+    pick(form.SymbolCombobox, QString(QChar(0x00FB)));
+    form.EditTabControl->setCurrentIndex(1);
+    form.ToleranceText->setText(QStringLiteral(".001"));
+    pick(form.Datum1Combobox, QStringLiteral("A"));
+    pick(form.Composite, QString(QChar(0x2500)));
+    QTest::qWait(100);
+    for (const auto &[name, image] : {std::pair{"composite", form.grab().toImage()},
+                                      std::pair{"composite-picture", form.Image1}}) {
+        const QString file = out.filePath(QStringLiteral("%1.png").arg(QLatin1String(name)));
+        if (!image.save(file))
+            return 1;
+        std::printf("%s\n", qPrintable(file));
+    }
     return 0;
 }
