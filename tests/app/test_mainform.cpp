@@ -1,5 +1,6 @@
 // The main window, driven through its controls on the offscreen platform.
 #include "codemap.h"
+#include "symbol_string.h"
 #include "window_driver.h"
 
 #include <QClipboard>
@@ -16,13 +17,6 @@
 using namespace drive;
 
 namespace {
-
-QString u(std::initializer_list<char16_t> codes) {
-    QString s;
-    for (char16_t c : codes)
-        s += QChar(c);
-    return s;
-}
 
 QString clipboard_text() {
     return QGuiApplication::clipboard()->text();

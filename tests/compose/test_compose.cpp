@@ -2,21 +2,13 @@
 #include "codemap.h"
 #include "frame.h"
 #include "linestore.h"
+#include "symbol_string.h"
 #include "weld.h"
 
 #include <QSet>
 #include <QTest>
 
-namespace {
-
-QString u(std::initializer_list<char16_t> codes) {
-    QString s;
-    for (char16_t c : codes)
-        s += QChar(c);
-    return s;
-}
-
-} // namespace
+namespace {} // namespace
 
 Q_DECLARE_METATYPE(FrameSelection)
 Q_DECLARE_METATYPE(WeldSelection)
