@@ -31,7 +31,7 @@ void TMainForm::put_in_clipboard() {
         TopDisplayEdit->selectAll();
         TopDisplayEdit->copy();
         if (length > 0) {
-            // Keep the caret at the end of the selection it had.
+            // Restore the selection with the caret at the same end as before.
             if (caret == start)
                 TopDisplayEdit->setSelection(start + length, -length);
             else
