@@ -1,7 +1,7 @@
 // Renders the font specimen: every code point of the code map drawn large with
 // its code point and meaning, then a composed frame and welding symbol.
 //
-// usage: font_specimen FONT.ttf MANIFEST.json OUT.png [FAMILY-SUBSTRING [PIXELS]]
+// usage: font_glyph_sheet FONT.ttf MANIFEST.json OUT.png [FAMILY-SUBSTRING [PIXELS]]
 // The optional arguments narrow the sheet to some families at a larger size,
 // for close review.
 #include <QFile>
