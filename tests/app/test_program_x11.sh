@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The program itself under a real X server: its window appears with its title,
+# asks to stay on top at a fixed size, takes typing into the Top line and puts
+# it on the CLIPBOARD for another program, and quits with Ctrl+Q.
+# Usage: test_program_x11.sh PROGRAM
+set -euo pipefail
+program=$1
+[ -n "${DISPLAY:-}" ] || { echo "needs an X server (DISPLAY)"; exit 1; }
+
+work=$(mktemp -d)
+export HOME=$work XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+QT_QPA_PLATFORM=xcb "$program" &
+pid=$!
+win=$(timeout 20 xdotool search --sync --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
+[ -n "$win" ] || fail "no window"
+
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "window not stay-on-top"
+hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+[ -n "$min" ] && [ "$min" = "$max" ] || fail "window size not fixed: $hints"
+
+# Click into the Top line (below the menu bar, the line tabs start at y 168)
+# and type; every key release publishes the Top line.
+xdotool windowfocus --sync "$win"
+xdotool mousemove --window "$win" 150 238 click 1
+xdotool type --delay 30 'A1b'
+text=
+for _ in $(seq 100); do
+    text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
+    [ "$text" = 'A1b' ] && break
+    sleep 0.1
+done
+[ "$text" = 'A1b' ] || fail "clipboard holds '$text'"
+
+xdotool key ctrl+q
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+wait "$pid" || fail "program exited with $?"
+pid=
+echo "program under X: window, stay-on-top, fixed size, typing to the clipboard, quit: ok"
