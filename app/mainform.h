@@ -12,6 +12,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -127,7 +128,7 @@ public:
     void write_weld_preview();
     void WeldTypeComboClosePopup();
     void WeldFrontComboChange() {}
-    bool BeforeAboveKeyDown(QLineEdit *field, class QKeyEvent *event);
+    bool BeforeAboveKeyDown(QLineEdit *field, QKeyEvent *event);
     void BeforeBelowKeyUp();
 
 protected:

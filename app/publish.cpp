@@ -52,7 +52,7 @@ void TMainForm::put_image_in_clipboard_FMX() {
     in.bottom = BottomDisplayEdit->text();
     in.font = TopDisplayEdit->font();
     in.composite = get_text(Composite);
-    in.paste_size = get_text(FontSizeCombo).toInt();
+    in.paste_size = has_text(FontSizeCombo) ? get_text(FontSizeCombo).toInt() : 0;
     in.scale = float(devicePixelRatioF());
     // A picture too large to draw leaves the clipboard as the text copy left it.
     if (render_symbol_image(in, Image1))
