@@ -136,6 +136,19 @@ def arc(cx, cy, r, a0, a1, pen=metrics.PEN):
     return _solid(pts)
 
 
+def bow(x_ends, top, bottom, bulge, pen=metrics.PEN):
+    """An arc through (x_ends, top) and (x_ends, bottom) bowing by bulge
+    (negative: to the left): a parenthesis."""
+    chord = top - bottom
+    s = abs(bulge)
+    r = (chord * chord / 4 + s * s) / (2 * s)
+    half = math.degrees(math.asin(chord / 2 / r))
+    cy = (top + bottom) / 2
+    if bulge < 0:
+        return arc(x_ends - s + r, cy, r, 180 - half, 180 + half, pen)
+    return arc(x_ends + s - r, cy, r, -half, half, pen)
+
+
 def arrowhead(tip, tail, length=300, width=200):
     """A filled arrowhead at tip, pointing away from tail."""
     (tx, ty), (bx, by) = tip, tail

@@ -65,14 +65,7 @@ def square_bracket(x, hook):
 
 
 def paren(x, bulge):
-    chord = BRACKET_TOP - BRACKET_BOTTOM
-    s = abs(bulge)
-    r = (chord * chord / 4 + s * s) / (2 * s)
-    half = math.degrees(math.asin(chord / 2 / r))
-    cy = (BRACKET_TOP + BRACKET_BOTTOM) / 2
-    if bulge < 0:
-        return draw.arc(x - s + r, cy, r, 180 - half, 180 + half)
-    return draw.arc(x + s - r, cy, r, -half, half)
+    return draw.bow(x, BRACKET_TOP, BRACKET_BOTTOM, bulge)
 
 
 def brackets():

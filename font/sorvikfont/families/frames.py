@@ -82,15 +82,7 @@ def pointed_right_end():
 
 def _tall_paren(x_ends, bulge):
     """An arc through (x_ends, top) and (x_ends, bottom) bowing by bulge (negative: left)."""
-    top, bottom = TOP - m.PEN / 2, BOTTOM + m.PEN / 2
-    chord = top - bottom
-    s = abs(bulge)
-    r = (chord * chord / 4 + s * s) / (2 * s)
-    half = math.degrees(math.asin(chord / 2 / r))
-    cy = (top + bottom) / 2
-    if bulge < 0:
-        return draw.arc(x_ends - s + r, cy, r, 180 - half, 180 + half)
-    return draw.arc(x_ends + s - r, cy, r, -half, half)
+    return draw.bow(x_ends, TOP - m.PEN / 2, BOTTOM + m.PEN / 2, bulge)
 
 
 def tall_parentheses():
