@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
-win=$(timeout 20 xdotool search --sync --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
+win=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
 [ -n "$win" ] || fail "no window"
 
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "window not stay-on-top"
