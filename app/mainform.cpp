@@ -50,8 +50,10 @@ void TMainForm::connect_events() {
     for (QToolButton *b : SpeedButtons)
         connect(b, &QToolButton::clicked, this, [this, b] { SpeedButton1Click(b); });
     for (QLineEdit *e :
-         {TopDisplayEdit, BottomDisplayEdit, BeforeAbove, BeforeBelow, AfterAbove, AfterBelow})
+         {TopDisplayEdit, BottomDisplayEdit, BeforeAbove, BeforeBelow, AfterAbove, AfterBelow}) {
         e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this, e] { edited_without_keys(e); });
+    }
     connect(FontSizeCombo, &QComboBox::currentIndexChanged, this, &TMainForm::FontSizeComboChange);
 
     connect(EditTabControl, &QTabWidget::currentChanged, this, &TMainForm::EditTabControlChange);
@@ -191,8 +193,23 @@ void TMainForm::BottomDisplayEditKeyUp() {
     put_in_clipboard();
 }
 
+// A paste by the middle button, a drop or the context menu edits a field with
+// no key released afterwards: handle it as the key release that typing ends with.
+void TMainForm::edited_without_keys(QLineEdit *edit) {
+    if (key_held_)
+        return;
+    if (edit == TopDisplayEdit)
+        TopDisplayEditKeyUp();
+    else if (edit == BottomDisplayEdit)
+        BottomDisplayEditKeyUp();
+    else
+        BeforeBelowKeyUp();
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *e) {
     const auto type = e->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::FocusOut)
+        key_held_ = type == QEvent::KeyPress;
     if (watched == TopDisplayEdit || watched == BottomDisplayEdit) {
         const bool top = watched == TopDisplayEdit;
         if (type == QEvent::KeyRelease)

@@ -143,5 +143,7 @@ private:
     void build_menu();
     void connect_events();
     void edit_click(QLineEdit *edit);
+    void edited_without_keys(QLineEdit *edit);
     bool centred_ = false;
+    bool key_held_ = false; // between a key's press and release in a line or weld field
 };

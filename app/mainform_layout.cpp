@@ -62,7 +62,7 @@ QLineEdit *field(QWidget *parent, const char *name, int x, int y, int w, int h,
 
 QLabel *label(QWidget *parent, const char *name, const char *text, int x, int y, int w, int h) {
     auto *l = place(new QLabel(QString::fromUtf8(text), parent), name, x, y, w, h);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
@@ -213,6 +213,7 @@ void TMainForm::build_controls() {
     Label1 = label(TabItem5, "Label1", "Installed Font File Name:", 145, 9, 169, 15);
     FontFileNameLabel = label(TabItem5, "FontFileNameLabel", "---", 151, 25, 226, 27);
     FontFileNameLabel->setWordWrap(true);
+    FontFileNameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FontFileNameLabel->setFont(pixel_font(10));
     FontVersionLabel = label(TabItem5, "FontVersionLabel", "Font Version:", 145, 45, 202, 19);
     Label5 = label(TabItem5, "Label5", "Embedding:", 146, 66, 120, 15);
@@ -225,6 +226,7 @@ void TMainForm::build_controls() {
     Label3->setWordWrap(true);
 
     build_palettes();
+    SymbolTabControl->fitPages();
 }
 
 void TMainForm::build_palettes() {

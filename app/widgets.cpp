@@ -1,30 +1,50 @@
 #include "widgets.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
+#include <QStyleOption>
 #include <QStylePainter>
 #include <QTabBar>
 
 PopupComboBox::PopupComboBox(QWidget *parent) : QComboBox(parent) {
+    view()->parentWidget()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] {
-        if (!closing_)
-            emit popupClosed();
+        pending_ = false;
+        emit popupClosed();
     });
 }
 
 void PopupComboBox::hidePopup() {
-    const bool shown = view() && view()->isVisible();
+    const bool shown = view()->isVisible();
+    hiding_ = true;
     QComboBox::hidePopup();
-    if (!shown)
+    hiding_ = false;
+    if (shown)
+        announce_after_close();
+}
+
+bool PopupComboBox::eventFilter(QObject *watched, QEvent *event) {
+    // The pop-up also closes without hidePopup(), as when the window loses
+    // activation with the list open.
+    if (event->type() == QEvent::Hide && watched == view()->parentWidget() && !hiding_)
+        announce_after_close();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void PopupComboBox::announce_after_close() {
+    // Qt closes the pop-up before it selects the picked item and reports it as
+    // activated; a close without a pick is announced once the current event is
+    // done.
+    if (pending_)
         return;
-    // Qt closes the pop-up before it selects the clicked item: announce the close
-    // after the current event, when the selection is in place.
-    closing_ = true;
+    pending_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            closing_ = false;
+            if (!pending_)
+                return;
+            pending_ = false;
             emit popupClosed();
         },
         Qt::QueuedConnection);
@@ -72,6 +92,18 @@ void TabControl::addPage(QWidget *page, const QString &caption, int tab_width) {
 void TabControl::setPageShown(int index, bool shown) {
     setTabEnabled(index, shown);
     setTabVisible(index, shown);
+}
+
+void TabControl::fitPages() {
+    QRect needed;
+    for (int i = 0; i < count(); ++i)
+        for (const auto *child : widget(i)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            needed |= child->geometry();
+    QStyleOptionTabWidgetFrame opt;
+    initStyleOption(&opt);
+    const QRect pages = style()->subElementRect(QStyle::SE_TabWidgetTabContents, &opt, this);
+    resize(width() + qMax(0, needed.right() + 1 - pages.width()),
+           height() + qMax(0, needed.bottom() + 1 - pages.height()));
 }
 
 void WrapCheckBox::paintEvent(QPaintEvent *) {

@@ -7,10 +7,11 @@
 #include <vector>
 
 // A drop-down list that announces every close of its pop-up, also when the
-// choice did not change. The announcement comes once the close has been handled,
-// so its receivers see the item the user just picked. A choice made without the
-// pop-up (mouse wheel, arrow keys) is announced the same way, so a line built
-// from the lists never disagrees with what they show.
+// choice did not change, and however the pop-up closed. A pick is announced
+// once it is in place, so receivers see the item the user just picked; any
+// other close before the next user event. A choice made without the pop-up
+// (mouse wheel, arrow keys) is announced the same way, so a line built from
+// the lists never disagrees with what they show.
 class PopupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -20,8 +21,14 @@ public:
 signals:
     void popupClosed();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    bool closing_ = false;
+    void announce_after_close();
+
+    bool hiding_ = false;  // inside hidePopup()
+    bool pending_ = false; // a close is still to be announced
 };
 
 // A tab control whose tabs have fixed widths and one fixed height.
@@ -34,6 +41,9 @@ public:
     // Shows or hides a page's tab. A hidden tab is also disabled, since QTabBar's
     // wheel and arrow-key navigation would otherwise still select it.
     void setPageShown(int index, bool shown);
+    // Grows the control downwards until every page's controls fit: the page
+    // layouts reach the control's lower edge, where the style draws a frame.
+    void fitPages();
 };
 
 // A check box whose caption wraps within the control's width.

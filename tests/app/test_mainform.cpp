@@ -153,6 +153,19 @@ private slots:
         QCOMPARE(speed_button(31)->toolTip(), QStringLiteral("total runout"));
     }
 
+    // The style's page frame must not cut off any control the pages hold.
+    void every_control_fits_its_page() {
+        for (QTabWidget *tabs : {form->SymbolTabControl, form->EditTabControl})
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QWidget *page = tabs->widget(i);
+                for (auto *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (!child->isHidden())
+                        QVERIFY2(page->rect().contains(child->geometry()),
+                                 qPrintable(child->objectName()));
+            }
+    }
+
     void palette_insertion_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
@@ -237,6 +250,21 @@ private slots:
         form->BottomDisplayEdit->setText(QStringLiteral("bottom"));
         QTest::keyClick(form->BottomDisplayEdit, Qt::Key_End);
         QCOMPARE(clipboard_text(), QStringLiteral("xy"));
+    }
+
+    // The context menu's Paste (like a middle-button paste or a drop) edits a
+    // line or weld field without a key release, and still publishes.
+    void an_edit_without_keys_publishes() {
+        type(form->TopDisplayEdit, QStringLiteral("A"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("B"));
+        form->TopDisplayEdit->paste();
+        QCOMPARE(clipboard_text(), QStringLiteral("AB"));
+
+        click_tab(form->SymbolTabControl, 3);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1"));
+        form->BeforeBelow->paste();
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x0227}));
+        QCOMPARE(clipboard_text(), u({0x0227}));
     }
 
     void click_drops_a_whole_text_selection() {
@@ -382,6 +410,43 @@ private slots:
         QCOMPARE(form->SymbolCombobox->currentIndex(), 2);
         QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FC, 0x00ED}));
         QCOMPARE(closes.size(), 2);
+    }
+
+    // A click on the Bottom tab while a list is open on the Top line only closes
+    // the list, which rebuilds the Top line; the Bottom line is left alone.
+    void a_click_outside_an_open_list_only_closes_it() {
+        composite_mode(true);
+        click_tab(form->EditTabControl, 1);
+        type(form->BottomDisplayEdit, QStringLiteral("bottom"));
+        click_tab(form->EditTabControl, 0);
+        choose(form->SymbolCombobox, 1);
+        type(form->TopDisplayEdit, QStringLiteral("typed"));
+
+        QComboBox *list = form->ConditionCombobox;
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        QTabBar *bar = form->EditTabControl->tabBar();
+        const QPoint at = bar->mapTo(form, bar->tabRect(1).center());
+        QWidget *pop_up = list->view()->parentWidget();
+        QVERIFY(!pop_up->geometry().contains(form->mapToGlobal(at)));
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!list->view()->isVisible());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(form->current_line(), 0);
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
+        QCOMPARE(form->BottomDisplayEdit->text(), QStringLiteral("bottom"));
+    }
+
+    void a_pop_up_closed_by_the_window_is_announced() {
+        choose(form->SymbolCombobox, 1);
+        type(form->TopDisplayEdit, QStringLiteral("typed"));
+        QSignalSpy closes(form->SymbolCombobox, &PopupComboBox::popupClosed);
+        form->SymbolCombobox->showPopup();
+        QTRY_VERIFY(form->SymbolCombobox->view()->isVisible());
+        form->SymbolCombobox->view()->parentWidget()->close();
+        QTRY_COMPARE(closes.size(), 1);
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
     }
 
     void frame_goes_to_the_bottom_line() {
