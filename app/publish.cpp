@@ -3,6 +3,7 @@
 #include "mainform.h"
 
 #include "clipboard.h"
+#include "edit_caret.h"
 #include "list_routines.h"
 #include "renderer.h"
 #include "widgets.h"
@@ -25,20 +26,10 @@ QString clean_line(QLineEdit *edit) {
 void TMainForm::put_in_clipboard() {
     const QString top = clean_line(TopDisplayEdit);
     if (!top.isEmpty()) {
-        const int start = TopDisplayEdit->selectionStart();
-        const int length = TopDisplayEdit->selectionLength();
-        const int caret = TopDisplayEdit->cursorPosition();
+        const EditCaret kept(TopDisplayEdit);
         TopDisplayEdit->selectAll();
         TopDisplayEdit->copy();
-        if (length > 0) {
-            // Restore the selection with the caret at the same end as before.
-            if (caret == start)
-                TopDisplayEdit->setSelection(start + length, -length);
-            else
-                TopDisplayEdit->setSelection(start, length);
-        } else {
-            TopDisplayEdit->setCursorPosition(caret);
-        }
+        kept.restore(TopDisplayEdit);
     }
     if (!ImageOnly->isChecked())
         return;

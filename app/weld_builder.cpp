@@ -1,6 +1,7 @@
 // The Weld page: rebuilding the welding symbol in the Top line.
 #include "mainform.h"
 
+#include "edit_caret.h"
 #include "list_routines.h"
 #include "weld.h"
 #include "widgets.h"
@@ -18,7 +19,9 @@ void TMainForm::write_weld_preview() {
     sel.before_below = BeforeBelow->text();
     sel.after_above = AfterAbove->text();
     sel.after_below = AfterBelow->text();
+    const EditCaret kept(TopDisplayEdit);
     TopDisplayEdit->setText(compose_weld(sel));
+    kept.restore(TopDisplayEdit);
     put_in_clipboard();
 }
 

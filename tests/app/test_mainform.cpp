@@ -617,10 +617,18 @@ private slots:
         QCOMPARE(clipboard_text(), weld);
         QCOMPARE(form->BottomDisplayEdit->text(), QStringLiteral("bottom"));
 
-        // An arrow key rebuilds, overwriting what was typed into the Top line.
+        // An arrow key rebuilds, overwriting what was typed into the Top line;
+        // the Top line's caret stays where it was.
         type(form->TopDisplayEdit, QStringLiteral("zz"));
+        form->TopDisplayEdit->setCursorPosition(3);
         QTest::keyClick(form->AfterBelow, Qt::Key_Left);
         QCOMPARE(form->TopDisplayEdit->text(), weld);
+        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 3);
+        form->TopDisplayEdit->setSelection(8, -5);
+        QTest::keyClick(form->AfterBelow, Qt::Key_Left);
+        QCOMPARE(form->TopDisplayEdit->selectionStart(), 3);
+        QCOMPARE(form->TopDisplayEdit->selectionLength(), 5);
+        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 3);
     }
 
     void weld_fields_take_capitals() {
