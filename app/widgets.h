@@ -41,8 +41,9 @@ public:
     // Shows or hides a page's tab. A hidden tab is also disabled, since QTabBar's
     // wheel and arrow-key navigation would otherwise still select it.
     void setPageShown(int index, bool shown);
-    // Grows the control downwards until every page's controls fit: the page
-    // layouts reach the control's lower edge, where the style draws a frame.
+    // Grows the control to the right and downwards until every page's controls
+    // fit: the page layouts reach the control's edges, where the style draws a
+    // frame.
     void fitPages();
 };
 
