@@ -139,6 +139,7 @@ void IniFile::write_string(QStringView section, QStringView key, QStringView val
     const QByteArrayView v = keep(value);
     for (Entry &e : s->entries)
         if (e.has_value && same_name(e.key, key)) {
+            e.key = keep(key);
             e.value = v;
             return;
         }
