@@ -56,15 +56,28 @@ void SpinningPicture::setAngle(qreal degrees) {
     update();
 }
 
+void SpinningPicture::setPictureRect(const QRect &rect) {
+    picture_rect_ = rect;
+    update();
+}
+
 void SpinningPicture::paintEvent(QPaintEvent *) {
-    if (picture_.isNull())
+    if (picture_.isNull() || picture_rect_.isEmpty())
         return;
+    // Scaled once per size: every frame then only turns it.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(picture_rect_.size()) * ratio).toSize();
+    if (scaled_.size() != pixels) {
+        scaled_ = picture_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        scaled_.setDevicePixelRatio(ratio);
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.translate(width() / 2.0, height() / 2.0);
+    const QRectF square = QRectF(picture_rect_).translated(-pos());
+    p.translate(square.center());
     p.rotate(angle_);
-    p.scale(qreal(width()) / picture_.width(), qreal(height()) / picture_.height());
-    p.drawImage(QPointF(-picture_.width() / 2.0, -picture_.height() / 2.0), picture_);
+    p.drawImage(QPointF(-square.width() / 2, -square.height() / 2), scaled_);
 }
 
 FloatingLayout::FloatingLayout(QSize size, QWidget *parent)
@@ -106,7 +119,8 @@ TAboutBox::TAboutBox(QWidget *parent)
 
     ImageControl1 = new SpinningPicture(QImage(QStringLiteral(":/about_picture.png")), Layout1);
     ImageControl1->setObjectName(QStringLiteral("ImageControl1"));
-    ImageControl1->setGeometry(-85, -100, picture_extent, picture_extent);
+    ImageControl1->setGeometry(Layout1->rect());
+    ImageControl1->setPictureRect(QRect(-85, -100, picture_extent, picture_extent));
 
     FloatAnimation1 = new QPropertyAnimation(ImageControl1, "angle", this);
     FloatAnimation1->setObjectName(QStringLiteral("FloatAnimation1"));

@@ -12,13 +12,18 @@ class QPropertyAnimation;
 class QPushButton;
 class QSequentialAnimationGroup;
 
-// A picture turned about its centre, drawn at a scale of the control's size.
+// A picture turned about its centre and drawn into a square that may reach
+// beyond the control. The control covers only what shows, so the blur over it
+// has no hidden pixels to work on.
 class SpinningPicture : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qreal angle READ angle WRITE setAngle)
 public:
     SpinningPicture(const QImage &picture, QWidget *parent);
     const QImage &picture() const { return picture_; }
+    // Where the picture is drawn, relative to the control's parent.
+    QRect pictureRect() const { return picture_rect_; }
+    void setPictureRect(const QRect &rect);
     qreal angle() const { return angle_; }
     void setAngle(qreal degrees);
 
@@ -27,6 +32,8 @@ protected:
 
 private:
     QImage picture_;
+    QImage scaled_; // the picture at its drawn size in device pixels
+    QRect picture_rect_;
     qreal angle_ = 0;
 };
 

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(at(about->Label3), QPoint(-41, 44));
         QCOMPARE(at(about->Label6), QPoint(-35, 103));
         QCOMPARE(at(about->CloseButton), QPoint(62, 150));
-        QCOMPARE(about->ImageControl1->geometry(), QRect(-85, -100, 480, 480));
+        QCOMPARE(about->ImageControl1->pictureRect(), QRect(-85, -100, 480, 480));
 
         // Every text fits its label.
         for (QLabel *l : {about->Label1, about->Label2, about->Label3, about->Label4})
