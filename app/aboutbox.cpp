@@ -153,7 +153,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     Label6 = text_label(Layout2, "Label6", QRect(-35, 103, 275, 15), aqua, 0);
     CloseButton = new QPushButton(QStringLiteral("Close"), Layout2);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setAutoDefault(false);
+    CloseButton->setDefault(true);
     CloseButton->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid palette(mid); border-radius: 3px; "
                        "background: palette(button); color: palette(button-text); }"

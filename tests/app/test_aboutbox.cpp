@@ -148,6 +148,7 @@ private slots:
         QTest::addColumn<int>("way");
         QTest::newRow("close box") << 0;
         QTest::newRow("Escape") << 1;
+        QTest::newRow("Return") << 2;
     }
 
     void every_way_of_closing_stops() {
@@ -158,7 +159,7 @@ private slots:
                 QCloseEvent close;
                 QCoreApplication::sendEvent(about->windowHandle(), &close);
             } else {
-                QTest::keyClick(about, Qt::Key_Escape);
+                QTest::keyClick(about, way == 1 ? Qt::Key_Escape : Qt::Key_Return);
             }
         });
         QVERIFY(!animations_running());
