@@ -193,6 +193,17 @@ private slots:
 
         QVERIFY(!save_ini_file(loaded.file, dir.filePath(QStringLiteral("no/such.ini")), &error));
 
+        // A settings file kept elsewhere behind a link: the link stays, its target changes.
+        const QString target = dir.filePath(QStringLiteral("kept.ini"));
+        const QString link = dir.filePath(QStringLiteral("link.ini"));
+        QVERIFY(QFile::copy(path, target) && QFile::link(target, link));
+        IniLoad through = load_ini_file(link);
+        QCOMPARE(through.state, IniState::Loaded);
+        through.file.write_string(u"SorvikWizard", u"FontSize", u"9");
+        QVERIFY(save_ini_file(through.file, link, &error));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(load_ini_file(target).file.value(u"SorvikWizard", u"FontSize"), u"9"_qs);
+
         // Too large to read: left alone (a sparse file costs no disk).
         const QString huge = dir.filePath(QStringLiteral("huge.ini"));
         QFile f(huge);
