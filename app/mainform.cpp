@@ -1,5 +1,7 @@
 #include "mainform.h"
 
+#include "aboutbox.h"
+#include "app_data.h"
 #include "bundled_font.h"
 #include "widgets.h"
 
@@ -7,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@ TMainForm::TMainForm(QWidget *parent)
     build_menu();
     connect_events();
     FormCreate();
+    AboutBox = new TAboutBox(this);
     // The client area is fixed; only the menu bar adds to it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -78,7 +80,7 @@ void TMainForm::connect_events() {
 
 void TMainForm::FormCreate() {
     CompositeGroup->hide();
-    data_folder = QDir::homePath() + u'/';
+    data_folder = GetMyAppData();
     load_settings();
     Label3->setText(QStringLiteral("Data folder= ") + data_folder);
     set_datum_boxes();
@@ -129,7 +131,7 @@ void TMainForm::closeEvent(QCloseEvent *e) {
 }
 
 void TMainForm::MenuItem2Click() {
-    // The About window arrives with its own change.
+    AboutBox->exec();
 }
 
 void TMainForm::MenuItem4Click() {

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class TAboutBox;
 class PopupComboBox;
 class TabControl;
 class WrapCheckBox;
@@ -72,6 +73,9 @@ public:
     QMenu *MenuItem1;
     QAction *MenuItem2, *MenuItem4, *MenuItem5;
 
+    // Created once with the main window, shown by "About".
+    TAboutBox *AboutBox = nullptr;
+
     // The line that builders and palette buttons act on: 0 Top, 1 Bottom.
     int current_line() const;
     QLineEdit *line_edit(int line) const;
@@ -101,9 +105,12 @@ public:
     void put_in_clipboard();
     void put_image_in_clipboard_FMX();
 
-    // Settings.
+    // Settings: the file in the data folder. save_settings says on standard
+    // error why a file was not written and returns false.
+    static inline const QString settings_file_name = QStringLiteral("SorvikWizard.ini");
+    QString settings_path() const;
     void load_settings();
-    void save_settings();
+    bool save_settings();
 
     // Frame builder.
     void write_preview();

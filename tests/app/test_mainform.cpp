@@ -4,6 +4,7 @@
 #include "window_driver.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -63,6 +64,8 @@ private slots:
     }
 
     void init() {
+        // Each test starts as on a first run: a window closed earlier left its settings.
+        QFile::remove(home.filePath(QStringLiteral("SorvikWizard.ini")));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         form = new TMainForm;
         form->show();

@@ -1,0 +1,90 @@
+// The About window: the program's name, maker and version over a slowly
+// turning, pulsing picture.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <vector>
+
+class QGraphicsBlurEffect;
+class QLabel;
+class QPropertyAnimation;
+class QPushButton;
+class QSequentialAnimationGroup;
+
+// A picture turned about its centre and drawn into a square that may reach
+// beyond the control. The control covers only what shows, so the blur over it
+// has no hidden pixels to work on.
+class SpinningPicture : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(qreal angle READ angle WRITE setAngle)
+public:
+    SpinningPicture(const QImage &picture, QWidget *parent);
+    const QImage &picture() const { return picture_; }
+    // Where the picture is drawn, relative to the control's parent.
+    QRect pictureRect() const { return picture_rect_; }
+    void setPictureRect(const QRect &rect);
+    qreal angle() const { return angle_; }
+    void setAngle(qreal degrees);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QImage picture_;
+    QImage scaled_; // the picture at its drawn size in device pixels
+    QRect picture_rect_;
+    qreal angle_ = 0;
+};
+
+// Controls placed relative to one origin that moves as a whole. Unlike a plain
+// parent widget it shows controls that reach beyond its own size: the widget
+// grows to cover them, and `position` is where the origin stands.
+class FloatingLayout : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QPoint position READ position WRITE setPosition)
+public:
+    FloatingLayout(QSize size, QWidget *parent);
+    QPoint position() const { return origin_; }
+    void setPosition(QPoint origin);
+    // Puts `control` at x, y relative to the origin.
+    void place(QWidget *control, const QRect &geometry);
+
+private:
+    void lay_out();
+    QPoint origin_;
+    QRect extent_; // the layout and its controls, relative to the origin
+    std::vector<std::pair<QWidget *, QRect>> controls_;
+};
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget *parent = nullptr);
+
+    QWidget *Layout1;
+    SpinningPicture *ImageControl1;
+    QPropertyAnimation *FloatAnimation1;        // the picture's turn
+    QGraphicsBlurEffect *GaussianBlurEffect1;   // the picture's blur
+    QSequentialAnimationGroup *FloatAnimation2; // the blur swelling and ebbing
+    FloatingLayout *Layout2;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label6;
+    QPropertyAnimation *FloatAnimation3; // the text block sliding up
+    QPushButton *CloseButton;
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormActivate() {}
+    void CloseButtonClick();
+
+    // Where the text block slides from and to.
+    static constexpr QPoint text_start{50, 280};
+    static constexpr QPoint text_end{50, 50};
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+};

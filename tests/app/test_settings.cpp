@@ -1,0 +1,245 @@
+// The settings file through the real main window: read at start-up, written
+// at every close, in a temporary home folder.
+#include "app_data.h"
+#include "ini_file.h"
+#include "window_driver.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace drive;
+
+namespace {
+
+const QByteArray folder_marker = "<a folder>";
+
+QByteArray garbage(qsizetype size) {
+    QByteArray b(size, Qt::Uninitialized);
+    QRandomGenerator random(9);
+    for (char &c : b)
+        c = char(random.bounded(256));
+    return b;
+}
+
+QString font_size(const TMainForm &form) {
+    return form.FontSizeCombo->currentIndex() < 0 ? QStringLiteral("none")
+                                                  : form.FontSizeCombo->currentText();
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home;
+    std::unique_ptr<TMainForm> form;
+
+    QString ini_path() const { return home.filePath(QStringLiteral("SorvikWizard.ini")); }
+
+    QByteArray ini_text() const {
+        QFile f(ini_path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+
+    void write_ini(const QByteArray &text) const {
+        QFile f(ini_path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    void start() {
+        form = std::make_unique<TMainForm>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toLocal8Bit());
+    }
+
+    void init() {
+        QFile::remove(ini_path());
+        QDir(ini_path()).removeRecursively();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+
+    void cleanup() {
+        form.reset();
+        qputenv("HOME", home.path().toLocal8Bit());
+    }
+
+    // Start-up reads the file; the menu's Quit writes it back with the same
+    // values and keeps what else it held.
+    void read_at_start_written_at_close_data() {
+        QTest::addColumn<QByteArray>("text"); // null: no file
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("composite");
+        QTest::addColumn<QByteArray>("kept"); // what the written file still holds
+
+        const QByteArray head = "[SorvikWizard]\n";
+        QTest::newRow("no file") << QByteArray() << "none" << false << QByteArray();
+        QTest::newRow("12") << head + "FontSize=12\n"
+                            << "12" << false << QByteArray();
+        QTest::newRow("13") << head + "FontSize=13\n"
+                            << "none" << false << QByteArray();
+        QTest::newRow("abc") << head + "FontSize=abc\n"
+                             << "none" << false << QByteArray();
+        QTest::newRow("empty size") << head + "FontSize=\n"
+                                    << "none" << false << QByteArray();
+        QTest::newRow("blanks around 12") << head + "FontSize =   12  \n"
+                                          << "12" << false << QByteArray();
+        QTest::newRow("lower case names")
+            << QByteArray("[sorvikwizard]\nfontsize=36\nimageonly=1\n") << "36" << true
+            << QByteArray();
+        for (const char *on : {"1", "-1", "0x1", "0X10"})
+            QTest::addRow("ImageOnly=%s", on) << head + "ImageOnly=" + on + "\n"
+                                              << "none" << true << QByteArray();
+        for (const char *off : {"0", "yes", "", "0x"})
+            QTest::addRow("ImageOnly=%s", off) << head + "ImageOnly=" + off + "\n"
+                                               << "none" << false << QByteArray();
+        QTest::newRow("another program's section")
+            << QByteArray("[Other]\nKey=Value\n") + head + "FontSize=9\n"
+            << "9" << false << QByteArray("[Other]\nKey=Value\n");
+        QTest::newRow("CRLF and a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[SorvikWizard]\r\nFontSize=24\r\nImageOnly=1\r\n") << "24"
+            << true << QByteArray();
+        QTest::newRow("binary garbage") << garbage(4096) << "none" << false << QByteArray();
+        QTest::newRow("10 MB with a readable key at its end")
+            << garbage(10 << 20) + "\n" + head + "FontSize=20\n"
+            << "20" << false << QByteArray();
+    }
+
+    void read_at_start_written_at_close() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, size);
+        QFETCH(bool, composite);
+        QFETCH(QByteArray, kept);
+        if (!text.isNull())
+            write_ini(text);
+        start();
+        QCOMPARE(font_size(*form), size);
+        QCOMPARE(form->ImageOnly->isChecked(), composite);
+        QCOMPARE(form->CompositeGroup->isVisibleTo(form.get()), composite);
+        QCOMPARE(form->current_line(), 0);
+
+        form->MenuItem4->trigger();
+        QVERIFY(!form->isVisible());
+        const IniLoad written = load_ini_file(ini_path());
+        QCOMPARE(written.state, IniState::Loaded);
+        QCOMPARE(written.file.value(u"SorvikWizard", u"FontSize"),
+                 size == u"none" ? QString(u""_qs) : size);
+        QCOMPARE(written.file.value(u"SorvikWizard", u"ImageOnly"),
+                 composite ? QStringLiteral("1") : QStringLiteral("0"));
+        if (text.isNull())
+            QCOMPARE(ini_text(), QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\n\n"));
+        QVERIFY(ini_text().contains(kept));
+    }
+
+    void composite_mode_saved_as_on_publishes_the_empty_picture() {
+        write_ini("[SorvikWizard]\nFontSize=36\nImageOnly=1\n");
+        start();
+        QVERIFY(form->EditTabControl->isTabVisible(1));
+        QCOMPARE(form->EditTabControl->tabText(0), QStringLiteral("Top"));
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->hasImage());
+        QVERIFY(!data->hasText());
+        const QImage picture = qvariant_cast<QImage>(data->imageData());
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), form->Image1.size());
+        QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::white));
+    }
+
+    void every_way_of_quitting_writes_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("menu") << 0;
+        QTest::newRow("Close button") << 1;
+        QTest::newRow("close box") << 2;
+    }
+
+    void every_way_of_quitting_writes() {
+        QFETCH(int, way);
+        start();
+        form->SymbolTabControl->setCurrentIndex(4);
+        choose_text(form->FontSizeCombo, QStringLiteral("14"));
+        click(form->ImageOnly);
+        if (way == 0) {
+            form->MenuItem4->trigger();
+        } else if (way == 1) {
+            click(form->CloseButton);
+        } else {
+            // What the window system sends when its close box is pressed.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(form->windowHandle(), &close);
+        }
+        QVERIFY(!form->isVisible());
+        QCOMPARE(ini_text(), QByteArray("[SorvikWizard]\nFontSize=14\nImageOnly=1\n\n"));
+
+        // The empty first item selected at close gives an empty value.
+        start();
+        QCOMPARE(font_size(*form), QStringLiteral("14"));
+        form->SymbolTabControl->setCurrentIndex(4);
+        choose(form->FontSizeCombo, 0);
+        click(form->ImageOnly);
+        form->close();
+        QCOMPARE(ini_text(), QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\n\n"));
+    }
+
+    // A settings file that cannot be written is reported on standard error and
+    // does not keep the program from closing; a folder in its place stays.
+    void an_unwritable_file_still_closes() {
+        QVERIFY(QDir().mkdir(ini_path()));
+        start();
+        QCOMPARE(font_size(*form), QStringLiteral("none"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Sorvik Wizard: settings not "
+                                                               "saved to .*SorvikWizard.ini: ")));
+        click(form->CloseButton);
+        QVERIFY(!form->isVisible());
+        QVERIFY(QFileInfo(ini_path()).isDir());
+    }
+
+    void data_folder_data() {
+        QTest::addColumn<QByteArray>("home_env"); // null: unset
+        QTest::addColumn<QString>("folder");
+        const QString account = QString::fromLocal8Bit(getpwuid(getuid())->pw_dir);
+        const QString temp = home.path();
+        QTest::newRow("HOME") << temp.toLocal8Bit() << temp + u'/';
+        QTest::newRow("HOME ending in /") << (temp + u'/').toLocal8Bit() << temp + u'/';
+        QTest::newRow("HOME /") << QByteArray("/") << QStringLiteral("/");
+        QTest::newRow("HOME empty") << QByteArray("") << data_folder_path(account, {});
+        QTest::newRow("HOME unset") << QByteArray() << data_folder_path(account, {});
+    }
+
+    void data_folder() {
+        QFETCH(QByteArray, home_env);
+        QFETCH(QString, folder);
+        if (home_env.isNull())
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home_env);
+        start();
+        QCOMPARE(form->data_folder, folder);
+        QCOMPARE(form->Label3->text(), QStringLiteral("Data folder= ") + folder);
+        QVERIFY(!form->Label3->text().contains(QStringLiteral("//")));
+        QCOMPARE(form->settings_path(), folder + QStringLiteral("SorvikWizard.ini"));
+        // Not closed: that would write into the real home or the root folder.
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"

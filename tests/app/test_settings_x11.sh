@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The program itself under a real X server with a settings file from an
+# earlier run and another program's sections: it starts in composite mode (the
+# picture of the two empty lines on the CLIPBOARD), shows its About window with
+# the picture and the texts drawn, and Ctrl+Q rewrites the file with the other
+# sections intact.
+# Usage: test_settings_x11.sh PROGRAM
+set -euo pipefail
+program=$1
+[ -n "${DISPLAY:-}" ] || { echo "needs an X server (DISPLAY)"; exit 1; }
+
+work=$(mktemp -d)
+export HOME=$work XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+ini=$HOME/SorvikWizard.ini
+printf '[Other]\nkeep = this\n\n[SorvikWizard]\nFontSize=36\nImageOnly=1\n\n[Last]\nalso=kept\n' >"$ini"
+
+QT_QPA_PLATFORM=xcb "$program" &
+pid=$!
+win=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
+[ -n "$win" ] || fail "no window"
+
+# Composite mode from the file: start-up published the picture.
+targets=
+for _ in $(seq 100); do
+    targets=$(timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null || true)
+    grep -qx image/png <<<"$targets" && break
+    sleep 0.1
+done
+grep -qx image/png <<<"$targets" || fail "no picture on the clipboard: $targets"
+
+# The paste size 36 is in effect: a typed symbol makes a picture that tall.
+xdotool windowfocus --sync "$win"
+xdotool mousemove --window "$win" 150 238 click 1
+xdotool type --delay 30 'A'
+png=$work/clip.png
+height=0
+for _ in $(seq 50); do
+    timeout 5 xclip -selection clipboard -t image/png -o >"$png" 2>/dev/null || true
+    height=$(identify -format '%h' "$png" 2>/dev/null || echo 0)
+    [ "$height" -ge 36 ] && break
+    sleep 0.1
+done
+[ "$height" -ge 36 ] || fail "picture $height pixels high: not at paste size 36"
+
+# The About window from the menu, by keyboard: the menu opens with its first item.
+xdotool key alt+s
+sleep 0.5
+xdotool key Return
+about=$(timeout 10 xdotool search --sync --all --pid "$pid" --name '^About$' | head -n 1)
+[ -n "$about" ] || fail "no About window"
+sleep 2.5 # the text block has slid into place
+shot=$work/about.png
+import -window "$about" "$shot"
+read -r width height < <(identify -format '%w %h\n' "$shot")
+[ "$width" = 305 ] && [ "$height" = 273 ] || fail "About window is $width x $height"
+share() { convert "$shot" -fx "$1 ? 1 : 0" -format '%[fx:mean]' info:; }
+red=$(share 'r > 0.8 && g < 0.3 && b < 0.3')
+blue=$(share 'b > 0.35 && r < 0.8')
+awk -v r="$red" -v b="$blue" 'BEGIN { exit !(r > 0.02 && b > 0.01) }' ||
+    fail "About window drawn without its texts or picture (red $red, picture $blue)"
+xdotool key Escape
+for _ in $(seq 50); do
+    xdotool search --all --pid "$pid" --onlyvisible --name '^About$' >/dev/null || break
+    sleep 0.1
+done
+xdotool search --all --pid "$pid" --onlyvisible --name '^About$' >/dev/null && fail "About still open"
+
+xdotool windowfocus --sync "$win"
+xdotool key ctrl+q
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+wait "$pid" || fail "program exited with $?"
+pid=
+
+expected=$(printf '[Other]\nkeep=this\n\n[SorvikWizard]\nFontSize=36\nImageOnly=1\n\n[Last]\nalso=kept\n\n')
+[ "$(cat "$ini")" = "$expected" ] || fail "settings file after quitting: $(cat -A "$ini")"
+echo "settings under X: composite mode and size 36 read, About drawn, file rewritten with other sections: ok"
