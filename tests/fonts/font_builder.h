@@ -60,16 +60,16 @@ inline Bytes font_file(const std::vector<Table> &tables, std::uint32_t signature
 // (see expected_os2 in the tests), fsType the given one.
 inline Bytes os2_table(unsigned fsType) {
     Writer w;
-    w.u16(3).u16(0xFFF6).u16(400).u16(5).u16(fsType);                    // 0..9
-    w.u16(650).u16(600).u16(0xFFFE).u16(75);                             // subscript
-    w.u16(651).u16(601).u16(3).u16(350);                                 // superscript
-    w.u16(50).u16(259).u16(0x0801);                                      // strikeout, family
-    w.u8(2).u8(11).u8(6).u8(3).u8(5).u8(4).u8(2).u8(2).u8(4).u8(9);      // panose at 32
+    w.u16(3).u16(0xFFF6).u16(400).u16(5).u16(fsType);                  // 0..9
+    w.u16(650).u16(600).u16(0xFFFE).u16(75);                           // subscript
+    w.u16(651).u16(601).u16(3).u16(350);                               // superscript
+    w.u16(50).u16(259).u16(0x0801);                                    // strikeout, family
+    w.u8(2).u8(11).u8(6).u8(3).u8(5).u8(4).u8(2).u8(2).u8(4).u8(9);    // panose at 32
     w.u32(0x11111111).u32(0x22222222).u32(0x33333333).u32(0x44444444); // unicode ranges
     w.text("SRVK").u16(0x0040).u16(0x20).u16(0xF0FF);                  // 58..67
     w.u16(1600).u16(0xFE70).u16(90).u16(1900).u16(500);                // 68..77
-    w.u32(0x80000001).u32(0x00010002);                                   // code pages at 78
-    w.u16(1000).u16(1400).u16(0).u16(32).u16(3);                         // 86..95
+    w.u32(0x80000001).u32(0x00010002);                                 // code pages at 78
+    w.u16(1000).u16(1400).u16(0).u16(32).u16(3);                       // 86..95
     return w.bytes;
 }
 

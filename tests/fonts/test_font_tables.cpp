@@ -88,9 +88,8 @@ class TestFontTables : public QObject {
     QString write(const Bytes &bytes) {
         const QString path = dir.filePath(QStringLiteral("font%1.ttf").arg(++written));
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) !=
-                qint64(bytes.size()))
+        if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char *>(bytes.data()),
+                                                     qint64(bytes.size())) != qint64(bytes.size()))
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
@@ -170,8 +169,7 @@ private slots:
 
         const Bytes at_end = font_file({{"OS/2", os2_table(8)}});
         QTest::newRow("table ends at the end of the file") << at_end << 8;
-        QTest::newRow("table ends a byte beyond")
-            << Bytes(at_end.begin(), at_end.end() - 1) << -1;
+        QTest::newRow("table ends a byte beyond") << Bytes(at_end.begin(), at_end.end() - 1) << -1;
         QTest::newRow("offset 11") << os2_entry_at(11, 200) << 0x1200;
         QTest::newRow("offset 10") << os2_entry_at(10, 200) << -1;
         QTest::newRow("offset far past the end") << os2_entry_at(0xFFFFFFF0u, 200) << -1;
@@ -214,9 +212,8 @@ private slots:
         QTest::newRow("64 bytes passed over for a later short one")
             << with_names({{mac, 5, std::string(64, 'a')}, {mac, 5, "short", 0, 11}})
             << names_record({{5, u"short"}});
-        QTest::newRow("63 bytes taken")
-            << with_names({{mac, 5, std::string(63, 'b')}})
-            << names_record({{5, std::u16string(63, u'b')}});
+        QTest::newRow("63 bytes taken") << with_names({{mac, 5, std::string(63, 'b')}})
+                                        << names_record({{5, std::u16string(63, u'b')}});
         QTest::newRow("first of several wins")
             << with_names({{mac, 1, "First"}, {windows, 1, utf16be("Win")}, {mac, 1, "Second"}})
             << names_record({{1, u"First"}});
@@ -246,8 +243,7 @@ private slots:
         Bytes counted_past_end = with_names({{mac, 1, "A"}});
         const std::size_t name_at = 12 + 16 * 2 + 96;
         counted_past_end[name_at + 2] = 0xFF; // count 0xFF01
-        QTest::newRow("count past the end")
-            << counted_past_end << names_record({{1, u"A"}});
+        QTest::newRow("count past the end") << counted_past_end << names_record({{1, u"A"}});
         QTest::newRow("no name table") << font_file({{"OS/2", os2_table(0)}}) << cleared_names;
         QTest::newRow("name table header cut off")
             << font_file({{"OS/2", os2_table(0)}, {"name", Bytes{0, 0, 0}}}) << cleared_names;
