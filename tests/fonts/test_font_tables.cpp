@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace fixture;
 
@@ -268,6 +269,11 @@ private slots:
         QTest::newRow("missing") << dir.filePath(QStringLiteral("missing.ttf"));
         QTest::newRow("empty") << write({});
         QTest::newRow("empty path") << QString();
+        // Opening a pipe for reading would wait for a writer.
+        const QString pipe = dir.filePath(QStringLiteral("pipe.ttf"));
+        if (!QFile::exists(pipe) && ::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+            qFatal("cannot make a pipe");
+        QTest::newRow("pipe") << pipe;
     }
 
     void files_not_read() {
