@@ -84,6 +84,7 @@ void TMainForm::FormCreate() {
     load_settings();
     Label3->setText(QStringLiteral("Data folder= ") + data_folder);
     set_datum_boxes();
+    refresh_font_labels();
     store_tab(0);
     store_tab(1);
     EditTabControl->setCurrentIndex(0);
@@ -139,7 +140,7 @@ void TMainForm::MenuItem4Click() {
 }
 
 void TMainForm::MenuItem5Click() {
-    // Font installation arrives with its own change.
+    install_font();
 }
 
 void TMainForm::CloseButtonClick() {

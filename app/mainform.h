@@ -2,10 +2,12 @@
 // and every handler that acts on them.
 #pragma once
 
+#include "font_status.h"
 #include "linestore.h"
 
 #include <QImage>
 #include <QMainWindow>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -22,6 +24,9 @@ class TAboutBox;
 class PopupComboBox;
 class TabControl;
 class WrapCheckBox;
+
+// The font folders and install action for this program on this platform.
+FontPlatform program_font_platform();
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -104,6 +109,15 @@ public:
     // Publishing.
     void put_in_clipboard();
     void put_image_in_clipboard_FMX();
+
+    // Font status and installation: the font folders and install action, and
+    // what shows the message box (a modal box unless a test sets it).
+    FontPlatform font_places = program_font_platform();
+    std::function<void(const QString &text)> message_presenter;
+    void get_font_version(const QString &path);
+    void refresh_font_labels();
+    void install_font();
+    void drop_message(const QString &title, const QString &text);
 
     // Settings: the file in the data folder. save_settings says on standard
     // error why a file was not written and returns false.

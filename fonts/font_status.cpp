@@ -1,0 +1,93 @@
+#include "font_status.h"
+
+#include "bundled_font.h"
+#include "font_tables.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+std::filesystem::path native_path(const QString &path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+bool font_file_exists(const QString &path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QStringList font_candidates(const FontFolders &folders) {
+    return {folders.system + embeddable_font_file, folders.system + non_embeddable_font_file,
+            folders.user + embeddable_font_file, folders.user + non_embeddable_font_file};
+}
+
+QString get_font_filename(const FontFolders &folders) {
+    for (const QString &candidate : font_candidates(folders))
+        if (font_file_exists(candidate))
+            return candidate;
+    return font_not_found;
+}
+
+std::optional<QString> embedding_text(std::uint16_t fsType) {
+    switch (fsType) {
+    case 0:
+    case 8:
+        return QStringLiteral("Embeddable Font");
+    case 2:
+        return QStringLiteral("Font is NOT Embeddable");
+    default:
+        return std::nullopt;
+    }
+}
+
+void get_font_version(const QString &path, FontLabels &labels) {
+    if (!font_file_exists(path)) {
+        labels.embed = QStringLiteral("---");
+        return;
+    }
+    TFontNameInfo names;
+    GetFontVersionInfo(native_path(path), names);
+    labels.version = QStringLiteral("Font ") + QString::fromStdU16String(names.Version);
+    TOS2Info os2;
+    GetOS2Info(native_path(path), os2);
+    if (const auto text = embedding_text(os2.fsType))
+        labels.embed = *text;
+}
+
+void refresh_font_labels(const FontFolders &folders, FontLabels &labels) {
+    labels.file_name = get_font_filename(folders);
+    get_font_version(labels.file_name, labels);
+}
+
+FontMessage install_font(const FontPlatform &platform) {
+    const QString embeddable_system = platform.folders.system + embeddable_font_file;
+    const QString embeddable_user = platform.folders.user + embeddable_font_file;
+    const QString non_embeddable_user = platform.folders.user + non_embeddable_font_file;
+    const bool a = font_file_exists(embeddable_system);
+    const bool u = font_file_exists(embeddable_user);
+    const bool n = font_file_exists(non_embeddable_user);
+
+    const auto message = [](const QString &title, const QString &path, const QString &closing) {
+        return FontMessage{title, QStringLiteral("to ") + path + u'\n' + closing};
+    };
+    if (a || u)
+        return message(QStringLiteral("Embeddable Font is already intstalled"),
+                       u ? embeddable_user : embeddable_system, restart_line);
+    if (n)
+        return message(QStringLiteral("Non Embeddable Font is already intstalled"),
+                       non_embeddable_user, restart_line);
+    const InstallResult result =
+        platform.install ? platform.install()
+                         : InstallResult{false, embeddable_user,
+                                         QStringLiteral("This system has no way to install it.")};
+    if (!result.installed)
+        return message(QStringLiteral("Embeddable Font not installed"), result.path, result.reason);
+    return message(QStringLiteral("Embeddable Font intstalled"), result.path,
+                   platform.installed_closing);
+}
+
+QString message_box_text(const FontMessage &message) {
+    return message.title + u'\n' + message.text;
+}

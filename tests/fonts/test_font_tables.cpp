@@ -1,0 +1,318 @@
+// The OS/2 and name table reader, on font files built field by field.
+#include "font_builder.h"
+#include "font_tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <sys/stat.h>
+
+using namespace fixture;
+
+Q_DECLARE_METATYPE(fixture::Bytes)
+
+namespace {
+
+using Names = std::vector<std::pair<int, std::u16string>>;
+
+TFontNameInfo names_record(const Names &names) {
+    TFontNameInfo info;
+    for (const auto &[id, text] : names)
+        set_font_info(id, info, text);
+    return info;
+}
+
+// The values that os2_table() stores, as the reader should give them.
+TOS2Info expected_os2(std::uint16_t fsType) {
+    TOS2Info i;
+    i.version = 3;
+    i.xAvgCharWidth = -10;
+    i.usWeightClass = 400;
+    i.usWidthClass = 5;
+    i.fsType = fsType;
+    i.ySubscriptXSize = 650;
+    i.ySubscriptYSize = 600;
+    i.ySubscriptXOffset = -2;
+    i.ySubscriptYOffset = 75;
+    i.ySuperscriptXSize = 651;
+    i.ySuperscriptYSize = 601;
+    i.ySuperscriptXOffset = 3;
+    i.ySuperscriptYOffset = 350;
+    i.yStrikeoutSize = 50;
+    i.yStrikeoutPosition = 259;
+    i.sFamilyClass = 0x0801;
+    const std::uint8_t panose[10] = {2, 11, 6, 3, 5, 4, 2, 2, 4, 9};
+    std::copy(std::begin(panose), std::end(panose), i.panose);
+    std::copy_n("SRVK", 4, i.achVendID);
+    i.fsSelection = 0x40;
+    i.usFirstCharIndex = 0x20;
+    i.usLastCharIndex = 0xF0FF;
+    i.sTypoAscender = 1600;
+    i.sTypoDescender = -400;
+    i.sTypoLineGap = 90;
+    i.usWinAscent = 1900;
+    i.usWinDescent = 500;
+    i.ulCodePageRange1 = 0x80000001;
+    i.ulCodePageRange2 = 0x00010002;
+    i.sxHeight = 1000;
+    i.sCapHeight = 1400;
+    i.usDefaultChar = 0;
+    i.usBreakChar = 32;
+    i.usMaxContext = 3;
+    return i;
+}
+
+Bytes with_names(const std::vector<NameRecord> &records) {
+    return font_file({{"OS/2", os2_table(0)}, {"name", name_table(records)}});
+}
+
+// A file whose directory holds one "OS/2" entry at `offset`, padded to `size` bytes.
+Bytes os2_entry_at(std::uint32_t offset, std::size_t size) {
+    Writer w;
+    w.u32(truetype).u16(1).u16(0).u16(0).u16(0).text("OS/2").u32(0xABCDEF12).u32(offset).u32(96);
+    w.zeros(size - w.bytes.size());
+    return w.bytes;
+}
+
+const TOS2Info cleared_os2{};
+const TFontNameInfo cleared_names{};
+
+} // namespace
+
+class TestFontTables : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    int written = 0;
+
+    QString write(const Bytes &bytes) {
+        const QString path = dir.filePath(QStringLiteral("font%1.ttf").arg(++written));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char *>(bytes.data()),
+                                                     qint64(bytes.size())) != qint64(bytes.size()))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    static std::filesystem::path fs(const QString &path) {
+        return std::filesystem::path(QFile::encodeName(path).toStdString());
+    }
+
+    static TOS2Info os2_of(const QString &path) {
+        TOS2Info info = expected_os2(99); // proves that the reader clears it
+        GetOS2Info(fs(path), info);
+        return info;
+    }
+
+    static TFontNameInfo names_of(const QString &path) {
+        TFontNameInfo info = names_record({{5, u"stale"}});
+        GetFontVersionInfo(fs(path), info);
+        return info;
+    }
+
+private slots:
+    void byte_order() {
+        QCOMPARE(Re2Byte(0x0102), 0x0201);
+        QCOMPARE(Re4Byte(0x01020304u), 0x04030201u);
+        QCOMPARE(Re4Byte(Re4Byte(0xFEDCBA98u)), 0xFEDCBA98u);
+        const std::uint8_t source[3] = {7, 8, 9};
+        std::uint8_t target[4] = {1, 1, 1, 1};
+        CopyMemory(target, source, 3);
+        QCOMPARE(target[0] + target[1] * 10 + target[2] * 100 + target[3] * 1000, 1987);
+
+        const std::uint8_t bytes[6] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
+        const FontBytes view(bytes);
+        QCOMPARE(view.u16(0), std::optional<std::uint16_t>(0x1234));
+        QCOMPARE(view.u32(2), std::optional<std::uint32_t>(0x56789ABC));
+        QVERIFY(!view.u16(5) && !view.u32(3) && !view.bytes(6, 1));
+        QVERIFY(view.bytes(6, 0) && !view.bytes(SIZE_MAX, 2) && !view.bytes(1, SIZE_MAX));
+    }
+
+    // The chain visits 0, 1, 3 ... 22 once each, then returns to its end mark.
+    void name_id_chain() {
+        std::vector<int> visited;
+        for (int id = get_next_item_number(name_chain_end); id != name_chain_end;
+             id = get_next_item_number(id))
+            visited.push_back(id);
+        std::vector<int> expected{0, 1};
+        for (int id = 3; id <= 22; ++id)
+            expected.push_back(id);
+        QCOMPARE(visited, expected);
+        for (int stray : {2, 23, -1, 256, 65535})
+            QCOMPARE(get_next_item_number(stray), name_chain_end);
+    }
+
+    void field_of_each_name_id() {
+        TFontNameInfo info;
+        for (int id = 0; id <= 23; ++id)
+            set_font_info(id, info, u"id " + std::u16string(1, char16_t(u'A' + id)));
+        QCOMPARE(info.Copyright, u"id A");
+        QCOMPARE(info.FamilyName, u"id B");
+        QVERIFY(info.SubFamilyName.empty()); // ID 2 has no field
+        QCOMPARE(info.Version, u"id F");
+        QCOMPARE(info.LisenceInfoURL, u"id O");
+        QCOMPARE(info.PreferedSubFalily, u"id R");
+        QCOMPARE(info.SampleText, u"id T"); // 19; 18 has no field
+        QCOMPARE(info.WWSSubfamilyName, u"id W");
+        QVERIFY(!font_info_field(2, info) && !font_info_field(18, info) &&
+                !font_info_field(23, info));
+    }
+
+    void os2_fields() {
+        const QString path = write(font_file({{"OS/2", os2_table(8)}}));
+        QVERIFY(os2_of(path) == expected_os2(8));
+    }
+
+    void os2_placement_data() {
+        QTest::addColumn<Bytes>("file");
+        QTest::addColumn<int>("fsType"); // -1: the record stays cleared
+
+        const Bytes at_end = font_file({{"OS/2", os2_table(8)}});
+        QTest::newRow("table ends at the end of the file") << at_end << 8;
+        QTest::newRow("table ends a byte beyond") << Bytes(at_end.begin(), at_end.end() - 1) << -1;
+        QTest::newRow("offset 11") << os2_entry_at(11, 200) << 0x1200;
+        QTest::newRow("offset 10") << os2_entry_at(10, 200) << -1;
+        QTest::newRow("offset far past the end") << os2_entry_at(0xFFFFFFF0u, 200) << -1;
+        Bytes fifty = os2_entry_at(20, 50);
+        QTest::newRow("50-byte file") << fifty << -1;
+        QTest::newRow("49 bytes") << Bytes(at_end.begin(), at_end.begin() + 49) << -1;
+        QTest::newRow("tag in other letter case")
+            << font_file({{"os/2", os2_table(8)}, {"OS/3", os2_table(8)}}) << -1;
+        QTest::newRow("first exact tag wins")
+            << font_file({{"os/2", os2_table(2)}, {"OS/2", os2_table(8)}, {"OS/2", os2_table(4)}})
+            << 8;
+        QTest::newRow("numTables past the end, tag missing")
+            << font_file({{"head", Bytes(54)}}, truetype, 40000) << -1;
+        QTest::newRow("numTables past the end, tag present")
+            << font_file({{"head", Bytes(54)}, {"OS/2", os2_table(2)}}, truetype, 65535) << 2;
+        QTest::newRow("no tables") << font_file({{"OS/2", os2_table(8)}}, truetype, 0) << -1;
+        QTest::newRow("CFF outlines") << font_file({{"OS/2", os2_table(8)}}, 0x4F54544F) << -1;
+        QTest::newRow("Apple signature") << font_file({{"OS/2", os2_table(8)}}, 0x74727565) << -1;
+        QTest::newRow("collection") << font_file({{"OS/2", os2_table(8)}}, 0x74746366) << -1;
+    }
+
+    void os2_placement() {
+        QFETCH(Bytes, file);
+        QFETCH(int, fsType);
+        const TOS2Info info = os2_of(write(file));
+        if (fsType < 0)
+            QVERIFY(info == cleared_os2);
+        else
+            QCOMPARE(info.fsType, fsType);
+    }
+
+    void names_data() {
+        QTest::addColumn<Bytes>("file");
+        QTest::addColumn<TFontNameInfo>("expected");
+
+        QTest::newRow("only Windows records")
+            << with_names({{windows, 1, utf16be("Sorvik"), 1, 0x409},
+                           {windows, 5, utf16be("Version 1"), 1, 0x409}})
+            << cleared_names;
+        QTest::newRow("64 bytes passed over for a later short one")
+            << with_names({{mac, 5, std::string(64, 'a')}, {mac, 5, "short", 0, 11}})
+            << names_record({{5, u"short"}});
+        QTest::newRow("63 bytes taken") << with_names({{mac, 5, std::string(63, 'b')}})
+                                        << names_record({{5, std::u16string(63, u'b')}});
+        QTest::newRow("first of several wins")
+            << with_names({{mac, 1, "First"}, {windows, 1, utf16be("Win")}, {mac, 1, "Second"}})
+            << names_record({{1, u"First"}});
+        QTest::newRow("ID 18 without 19") << with_names({{mac, 18, "Full name"}}) << cleared_names;
+        QTest::newRow("ID 19") << with_names({{mac, 19, "Sample"}})
+                               << names_record({{19, u"Sample"}});
+        QTest::newRow("ID 2 is not read") << with_names({{mac, 2, "Regular"}}) << cleared_names;
+        QTest::newRow("trailing zero byte kept")
+            << with_names({{mac, 5, std::string("Version 3.004 2012\0", 19)}})
+            << names_record({{5, std::u16string(u"Version 3.004 2012\0", 19)}});
+        QTest::newRow("string past the end passed over")
+            << with_names({{mac, 4, "X", 0, 0, -1, 60000}, {mac, 4, "Sorvik"}})
+            << names_record({{4, u"Sorvik"}});
+        QTest::newRow("string reaching a byte past the end")
+            << with_names({{mac, 4, "Sorvik", 0, 0, 7}}) << cleared_names;
+        QTest::newRow("empty string passed over")
+            << with_names({{mac, 0, "", 0, 0, 0}, {mac, 0, "c"}}) << names_record({{0, u"c"}});
+        QTest::newRow("any encoding and language")
+            << with_names({{mac, 1, "Sorvik", 3, 11}}) << names_record({{1, u"Sorvik"}});
+        QTest::newRow("Mac OS Roman bytes")
+            << with_names({{mac, 0, "\xA9 2026 \xDB \x80\xF0"}})
+            << names_record({{0, u"\u00A9 2026 \u20AC \u00C4\uF8FF"}});
+        QTest::newRow("every ID in one font")
+            << with_names({{mac, 22, "v"}, {mac, 0, "c"}, {mac, 3, "u"}, {mac, 14, "l"}})
+            << names_record({{0, u"c"}, {3, u"u"}, {14, u"l"}, {22, u"v"}});
+
+        Bytes counted_past_end = with_names({{mac, 1, "A"}});
+        const std::size_t name_at = 12 + 16 * 2 + 96;
+        counted_past_end[name_at + 2] = 0xFF; // count 0xFF01
+        QTest::newRow("count past the end") << counted_past_end << names_record({{1, u"A"}});
+        QTest::newRow("no name table") << font_file({{"OS/2", os2_table(0)}}) << cleared_names;
+        QTest::newRow("name table header cut off")
+            << font_file({{"OS/2", os2_table(0)}, {"name", Bytes{0, 0, 0}}}) << cleared_names;
+    }
+
+    void names() {
+        QFETCH(Bytes, file);
+        QFETCH(TFontNameInfo, expected);
+        QVERIFY(names_of(write(file)) == expected);
+    }
+
+    // The OS/2 table of a font whose names are all on the Windows platform is read as usual.
+    void windows_names_os2_read() {
+        const QString path = write(with_names({{windows, 5, utf16be("Version 2")}}));
+        QVERIFY(os2_of(path) == expected_os2(0));
+    }
+
+    void files_not_read_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder") << dir.path();
+        QTest::newRow("missing") << dir.filePath(QStringLiteral("missing.ttf"));
+        QTest::newRow("empty") << write({});
+        QTest::newRow("empty path") << QString();
+        // Opening a pipe for reading would wait for a writer.
+        const QString pipe = dir.filePath(QStringLiteral("pipe.ttf"));
+        if (!QFile::exists(pipe) && ::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+            qFatal("cannot make a pipe");
+        QTest::newRow("pipe") << pipe;
+    }
+
+    void files_not_read() {
+        QFETCH(QString, path);
+        QVERIFY(os2_of(path) == cleared_os2);
+        QVERIFY(names_of(path) == cleared_names);
+    }
+
+    void link_followed_and_any_file_name() {
+        const QString target = write(with_names({{mac, 5, "Version 9"}}));
+        const QString link = dir.filePath(QStringLiteral("a $(b); 'c' \u00E9.ttf"));
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(os2_of(link).fsType, 0);
+        QCOMPARE(names_of(link).Version, u"Version 9");
+    }
+
+    void project_fonts_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("fsType");
+        QTest::newRow("embeddable") << QStringLiteral("sorvik.ttf") << 0;
+        QTest::newRow("not embeddable") << QStringLiteral("sorvikn.ttf") << 2;
+    }
+
+    void project_fonts() {
+        QFETCH(QString, file);
+        QFETCH(int, fsType);
+        const QString path = QDir(qEnvironmentVariable("SORVIK_BIN_DIR")).filePath(file);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        const TOS2Info os2 = os2_of(path);
+        QCOMPARE(os2.fsType, fsType);
+        QCOMPARE(os2.usWeightClass, 400);
+        QCOMPARE(os2.usWidthClass, 5);
+        const TFontNameInfo names = names_of(path);
+        QCOMPARE(names.Version, u"Version 1.000");
+        QCOMPARE(names.FamilyName, u"Sorvik");
+        QCOMPARE(names.FontName, u"Sorvik");
+        QVERIFY(names.SubFamilyName.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFontTables)
+#include "test_font_tables.moc"

@@ -1,0 +1,8 @@
+// libFuzzer target: the OS/2 table reader on any bytes.
+#include "font_tables.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    TOS2Info info;
+    read_os2_info({data, size}, info);
+    return 0;
+}
