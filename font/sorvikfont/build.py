@@ -173,7 +173,9 @@ def build(manifest, epoch=None):
 
     y_max = max(getattr(glyf[n], "yMax", 0) for n in order)
     y_min = min(getattr(glyf[n], "yMin", 0) for n in order)
-    ascent, descent = y_max + 60, -y_min + 60
+    ascent, descent = m.ASCENDER, m.DESCENDER
+    if y_max > ascent or -y_min > descent:
+        raise ValueError(f"glyphs reach y = {y_min} ... {y_max}, beyond the line box")
     fb.setupHorizontalHeader(ascent=ascent, descent=-descent, lineGap=0)
 
     epoch = DEFAULT_EPOCH if epoch is None else epoch
