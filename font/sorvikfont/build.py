@@ -11,6 +11,7 @@ from fontTools.pens.pointPen import PointToSegmentPen, SegmentToPointPen
 from fontTools.pens.recordingPen import RecordingPointPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import newTable
+from fontTools.ttLib.tables.O_S_2f_2 import Panose
 from fontTools.ttLib.tables.ttProgram import Program
 
 from . import metrics as m
@@ -138,6 +139,20 @@ def notdef():
                                             pen=m.RULE, closed=True))
 
 
+SCRIPT_SIZE = round(m.UPM * 2 / 3)
+
+
+def _panose():
+    """PANOSE: a Latin symbol font of industry-specific signs, book weight,
+    proportionally spaced."""
+    p = Panose()
+    fields = ("bFamilyType", "bSerifStyle", "bWeight", "bProportion", "bContrast",
+              "bStrokeVariation", "bArmStyle", "bLetterForm", "bMidline", "bXHeight")
+    for name, value in zip(fields, (5, 12, 5, 2, 0, 0, 0, 0, 0, 0)):
+        setattr(p, name, value)
+    return p
+
+
 def _keep_outlines_unsnapped(font):
     """A control-value program that does nothing. FreeType auto-hints a TrueType
     font that has no instructions at all even when full hinting is asked for,
@@ -147,6 +162,7 @@ def _keep_outlines_unsnapped(font):
     prep.program = Program()
     prep.program.fromAssembly(["PUSHB[ ]", "0", "POP[ ]"])
     font["prep"] = prep
+    font["maxp"].maxStackElements = 1  # the one value pushed above
 
 
 def build(manifest, epoch=None):
@@ -198,6 +214,15 @@ def build(manifest, epoch=None):
         sxHeight=round(m.BASELINE + m.CAP * 14 / 21),
         sCapHeight=m.BASELINE + m.CAP,
         ulCodePageRange1=1,  # Latin 1
+        # Strike through the middle of the lettering with the pen's weight;
+        # sub- and superscripts at two thirds, kept inside the line box.
+        yStrikeoutSize=m.PEN,
+        yStrikeoutPosition=m.FRAME_MID + m.PEN // 2,
+        ySubscriptXSize=SCRIPT_SIZE, ySubscriptYSize=SCRIPT_SIZE,
+        ySubscriptXOffset=0, ySubscriptYOffset=280,
+        ySuperscriptXSize=SCRIPT_SIZE, ySuperscriptYSize=SCRIPT_SIZE,
+        ySuperscriptXOffset=0, ySuperscriptYOffset=700,
+        panose=_panose(),
     )
     fb.setupPost(isFixedPitch=0, underlinePosition=-200, underlineThickness=m.RULE)
     fb.setupMaxp()

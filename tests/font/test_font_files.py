@@ -143,6 +143,43 @@ class FontFiles(unittest.TestCase):
             self.assertGreaterEqual(ascent, y_max)
             self.assertGreaterEqual(descent, -y_min)
 
+    def test_line_box_stacks_composite_lines_on_one_rule(self):
+        # The composite picture puts the Bottom line 0.845 line boxes below the
+        # Top line: that step must equal the distance between the rule bands.
+        font = load("sorvik.ttf")
+        hhea, os2 = font["hhea"], font["OS/2"]
+        metrics = {(hhea.ascent, -hhea.descent, hhea.lineGap),
+                   (os2.sTypoAscender, -os2.sTypoDescender, os2.sTypoLineGap),
+                   (os2.usWinAscent, os2.usWinDescent, 0)}
+        self.assertEqual(len(metrics), 1, metrics)
+        ascent, descent, _ = metrics.pop()
+        rule_step = (sum(TOP_BAND) - sum(BOTTOM_BAND)) / 2
+        self.assertLessEqual(abs(0.845 * (ascent + descent) - rule_step), 1)
+        # The frame lines, (1/0.89 - 1)/2 line boxes inside the lines' outer
+        # edges, fall on or against the outer rules.
+        inset = (1 / 0.89 - 1) / 2 * (ascent + descent)
+        upper_line, lower_line = ascent - inset, ascent - (ascent + descent - inset)
+        pen_half = 14  # the frame line's half width at the largest paste size, in font units
+        self.assertLessEqual(upper_line, TOP_BAND[1] + pen_half)
+        self.assertGreaterEqual(upper_line, TOP_BAND[0] - pen_half)
+        self.assertLessEqual(lower_line, BOTTOM_BAND[1] + pen_half)
+        self.assertGreaterEqual(lower_line, BOTTOM_BAND[0] - pen_half)
+
+    def test_type_details(self):
+        font = load("sorvik.ttf")
+        os2, maxp = font["OS/2"], font["maxp"]
+        if "prep" in font:
+            self.assertGreaterEqual(maxp.maxStackElements, 1)
+        self.assertGreater(os2.yStrikeoutSize, 0)
+        self.assertGreater(os2.yStrikeoutPosition, 0)
+        self.assertLess(os2.yStrikeoutPosition, os2.sTypoAscender)
+        for size in (os2.ySubscriptXSize, os2.ySubscriptYSize, os2.ySuperscriptXSize,
+                     os2.ySuperscriptYSize):
+            self.assertTrue(0 < size < 2000, size)
+        self.assertGreater(os2.ySubscriptYOffset, 0)  # below the baseline
+        self.assertGreater(os2.ySuperscriptYOffset, 0)
+        self.assertEqual(os2.panose.bFamilyType, 5)  # Latin symbol
+
     def test_build_is_reproducible(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             env = dict(os.environ, SOURCE_DATE_EPOCH="1700000000")
