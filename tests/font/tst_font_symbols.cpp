@@ -1,5 +1,5 @@
-// Symbols as a drafter reads them: a field-weld flag keeps clear of the weld
-// text beside it, and every characteristic sits on its compartment's centre.
+// Symbols as a drafter reads them at small sizes: a field-weld flag keeps clear
+// of the weld text beside it, the seam weld's lines stay apart.
 #include "bundled_font.h"
 
 #include <QFontDatabase>
@@ -110,6 +110,29 @@ private slots:
                                                     .arg(touching.size())
                                                     .arg(weld_texts().size())
                                                     .arg(touching.join(u' '))));
+    }
+
+    // The seam weld's two lines and the reference line between them stay three
+    // lines at 20 px, seen in a column between the circle and the lines' ends.
+    void seam_lines_stay_apart() {
+        const QFont font = symbol_font(pixels);
+        const QFontMetricsF fm(font);
+        const char16_t seam = 0x0129;
+        const qreal x0 = pixels, baseline = 2 * pixels;
+        const QImage image = glyph_at(font, seam, x0, QSize(4 * pixels, 3 * pixels), baseline);
+        const int column = int(x0 + fm.horizontalAdvance(QChar(seam)) / 2 + 480 * pixels / upm);
+        int runs = 0;
+        bool in_run = false;
+        for (int y = 0; y < image.height(); ++y) {
+            const int ink = 255 - image.constScanLine(y)[column];
+            if (ink >= 96 && !in_run)
+                ++runs;
+            if (ink >= 96)
+                in_run = true;
+            else if (ink < 48)
+                in_run = false;
+        }
+        QCOMPARE(runs, 3);
     }
 };
 

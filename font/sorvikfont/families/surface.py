@@ -35,8 +35,21 @@ def removal_required():
     return basic() + closing_bar()
 
 
+def heavy_bar(angle, weight):
+    """A bar of the given weight filling the V below the short leg's top, its
+    ends on the legs' centre lines so it never sticks out of the triangle."""
+    vertex, left, _ = legs(angle)
+    run = 1 / math.tan(math.radians(angle))
+    top = left[1] + m.PEN / 2
+    bottom = top - weight
+    return draw.polygon([(vertex[0] - (top - vertex[1]) * run, top),
+                         (vertex[0] + (top - vertex[1]) * run, top),
+                         (vertex[0] + (bottom - vertex[1]) * run, bottom),
+                         (vertex[0] - (bottom - vertex[1]) * run, bottom)])
+
+
 def removal_required_heavy():
-    return basic(52) + closing_bar(52, pen=2 * m.PEN)
+    return basic(52) + heavy_bar(52, 2 * m.PEN)
 
 
 def removal_prohibited():
