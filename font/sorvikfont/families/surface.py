@@ -60,7 +60,7 @@ def removal_prohibited():
     return basic() + draw.circle(vertex[0], cy, r)
 
 
-VALUE_CAP = 560  # roughness digits, large enough to read on a palette button
+VALUE_CAP = 760  # roughness digits, large enough to read on a palette button
 VALUE_GAP = 90  # between digits, set closer than the lettering's own spacing
 
 
