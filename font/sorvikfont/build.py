@@ -5,16 +5,14 @@ import io
 import os
 
 from fontTools.fontBuilder import FontBuilder
-from booleanOperations import BooleanOperationManager
 from fontTools.pens.cu2quPen import Cu2QuPen
-from fontTools.pens.pointPen import PointToSegmentPen, SegmentToPointPen
-from fontTools.pens.recordingPen import RecordingPointPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import newTable
+from fontTools.ttLib.tables.O_S_2f_2 import Panose
 from fontTools.ttLib.tables.ttProgram import Program
 
 from . import metrics as m
-from . import names
+from . import names, union
 from .families import (ascii, characteristics, dimensioning, frames, framed_text, modifiers,
                        other_shapes, surface, units, weld_ends, weld_text, weld_types)
 
@@ -72,63 +70,10 @@ def _ttglyph(outline):
     the even-odd rule (Qt's path route for large text) would otherwise punch
     holes where strokes cross."""
     pen = TTGlyphPen(None)
-    contours = [_Contour(c) for c, _hole in oriented(outline).contours]
-    if contours:
-        # The union comes back with outer contours counter-clockwise; TrueType
-        # wants them clockwise.
-        out = PointToSegmentPen(Cu2QuPen(pen, MAX_ERROR, reverse_direction=True))
-        BooleanOperationManager.union(contours, out)
+    # The union comes back with outer contours counter-clockwise; TrueType
+    # wants them clockwise.
+    union.merge(outline, Cu2QuPen(pen, MAX_ERROR, reverse_direction=True))
     return pen.glyph()
-
-
-class _Contour:
-    """A contour in the form the boolean operations read: quadratic pieces
-    raised to the equivalent cubics, which they can split at crossings."""
-
-    def __init__(self, points):
-        self.rec = RecordingPointPen()
-        pen = SegmentToPointPen(self.rec)
-        pts = [(round(x), round(y), on) for x, y, on in points]
-        i = next(k for k, p in enumerate(pts) if p[2])
-        pts = pts[i:] + pts[:i]
-        prev = pts[0][:2]
-        pen.moveTo(prev)
-        control = None
-        for x, y, on in pts[1:] + pts[:1]:
-            if not on:
-                control = (x, y)
-                continue
-            if control:
-                (qx, qy), (px, py) = control, prev
-                pen.curveTo((px + 2 / 3 * (qx - px), py + 2 / 3 * (qy - py)),
-                            (x + 2 / 3 * (qx - x), y + 2 / 3 * (qy - y)), (x, y))
-                control = None
-            else:
-                pen.lineTo((x, y))
-            prev = (x, y)
-        pen.closePath()
-
-    def __len__(self):
-        return len(self.rec.value)
-
-    def drawPoints(self, point_pen):
-        self.rec.replay(point_pen)
-
-
-def _signed_area(contour):
-    a = 0
-    for (x0, y0, _), (x1, y1, _) in zip(contour, contour[1:] + contour[:1]):
-        a += x0 * y1 - x1 * y0
-    return a / 2
-
-
-def oriented(outline):
-    """Solid contours one way round, holes the other, so the union keeps the holes."""
-    for i, (c, hole) in enumerate(outline.contours):
-        clockwise = _signed_area(c) < 0
-        if clockwise == hole:
-            outline.contours[i] = (c[::-1], hole)
-    return outline
 
 
 def notdef():
@@ -136,6 +81,20 @@ def notdef():
     from .glyph import make
     return make(None, "", 1000, draw.stroke([(150, 0), (850, 0), (850, 1400), (150, 1400)],
                                             pen=m.RULE, closed=True))
+
+
+SCRIPT_SIZE = round(m.UPM * 2 / 3)
+
+
+def _panose():
+    """PANOSE: a Latin symbol font of industry-specific signs, book weight,
+    proportionally spaced."""
+    p = Panose()
+    fields = ("bFamilyType", "bSerifStyle", "bWeight", "bProportion", "bContrast",
+              "bStrokeVariation", "bArmStyle", "bLetterForm", "bMidline", "bXHeight")
+    for name, value in zip(fields, (5, 12, 5, 2, 0, 0, 0, 0, 0, 0)):
+        setattr(p, name, value)
+    return p
 
 
 def _keep_outlines_unsnapped(font):
@@ -147,6 +106,7 @@ def _keep_outlines_unsnapped(font):
     prep.program = Program()
     prep.program.fromAssembly(["PUSHB[ ]", "0", "POP[ ]"])
     font["prep"] = prep
+    font["maxp"].maxStackElements = 1  # the one value pushed above
 
 
 def build(manifest, epoch=None):
@@ -173,7 +133,9 @@ def build(manifest, epoch=None):
 
     y_max = max(getattr(glyf[n], "yMax", 0) for n in order)
     y_min = min(getattr(glyf[n], "yMin", 0) for n in order)
-    ascent, descent = y_max + 60, -y_min + 60
+    ascent, descent = m.ASCENDER, m.DESCENDER
+    if y_max > ascent or -y_min > descent:
+        raise ValueError(f"glyphs reach y = {y_min} ... {y_max}, beyond the line box")
     fb.setupHorizontalHeader(ascent=ascent, descent=-descent, lineGap=0)
 
     epoch = DEFAULT_EPOCH if epoch is None else epoch
@@ -196,6 +158,15 @@ def build(manifest, epoch=None):
         sxHeight=round(m.BASELINE + m.CAP * 14 / 21),
         sCapHeight=m.BASELINE + m.CAP,
         ulCodePageRange1=1,  # Latin 1
+        # Strike through the middle of the lettering with the pen's weight;
+        # sub- and superscripts at two thirds, kept inside the line box.
+        yStrikeoutSize=m.PEN,
+        yStrikeoutPosition=m.FRAME_MID + m.PEN // 2,
+        ySubscriptXSize=SCRIPT_SIZE, ySubscriptYSize=SCRIPT_SIZE,
+        ySubscriptXOffset=0, ySubscriptYOffset=280,
+        ySuperscriptXSize=SCRIPT_SIZE, ySuperscriptYSize=SCRIPT_SIZE,
+        ySuperscriptXOffset=0, ySuperscriptYOffset=700,
+        panose=_panose(),
     )
     fb.setupPost(isFixedPitch=0, underlinePosition=-200, underlineThickness=m.RULE)
     fb.setupMaxp()

@@ -30,3 +30,17 @@ WELD_TOP = 1634   # weld text above the line reaches up to here
 WELD_BOTTOM = -233  # and below it down to here
 WELD_CAP = 620
 WELD_GAP = 130  # clearance between weld text and the line
+
+# The line box (ascender + descender). The composite picture stacks the Bottom
+# line BOTTOM_LINE_STEP line boxes below the Top line and draws its frame lines
+# FRAME_LINE_INSET line boxes inside the outer edges of the two lines. The
+# Bottom line's top rule lands on the Top line's bottom rule when the step
+# equals the distance between the rules; the ascender then centres the two
+# frame lines on the outer rules, splitting what the inset misses between them
+# (both still touch their rule).
+BOTTOM_LINE_STEP = 0.845
+FRAME_LINE_INSET = (1 / 0.89 - 1) / 2
+RULE_STEP = (TOP_RULE[0] + TOP_RULE[1] - BOTTOM_RULE[0] - BOTTOM_RULE[1]) / 2  # 1981.5
+LINE_BOX = round(RULE_STEP / BOTTOM_LINE_STEP)  # 2345
+ASCENDER = round((LINE_BOX + sum(TOP_RULE) / 2 + sum(BOTTOM_RULE) / 2) / 2)  # 1897
+DESCENDER = LINE_BOX - ASCENDER  # 448

@@ -12,6 +12,7 @@ import unittest
 
 from fontTools.pens.boundsPen import BoundsPen
 from fontTools.pens.pointInsidePen import PointInsidePen
+from fontTools.pens.statisticsPen import StatisticsPen
 from fontTools.ttLib import TTFont
 
 BIN_DIR, MANIFEST, GENERATOR = sys.argv[1:4]
@@ -143,6 +144,43 @@ class FontFiles(unittest.TestCase):
             self.assertGreaterEqual(ascent, y_max)
             self.assertGreaterEqual(descent, -y_min)
 
+    def test_line_box_stacks_composite_lines_on_one_rule(self):
+        # The composite picture puts the Bottom line 0.845 line boxes below the
+        # Top line: that step must equal the distance between the rule bands.
+        font = load("sorvik.ttf")
+        hhea, os2 = font["hhea"], font["OS/2"]
+        metrics = {(hhea.ascent, -hhea.descent, hhea.lineGap),
+                   (os2.sTypoAscender, -os2.sTypoDescender, os2.sTypoLineGap),
+                   (os2.usWinAscent, os2.usWinDescent, 0)}
+        self.assertEqual(len(metrics), 1, metrics)
+        ascent, descent, _ = metrics.pop()
+        rule_step = (sum(TOP_BAND) - sum(BOTTOM_BAND)) / 2
+        self.assertLessEqual(abs(0.845 * (ascent + descent) - rule_step), 1)
+        # The frame lines, (1/0.89 - 1)/2 line boxes inside the lines' outer
+        # edges, fall on or against the outer rules.
+        inset = (1 / 0.89 - 1) / 2 * (ascent + descent)
+        upper_line, lower_line = ascent - inset, ascent - (ascent + descent - inset)
+        pen_half = 14  # the frame line's half width at the largest paste size, in font units
+        self.assertLessEqual(upper_line, TOP_BAND[1] + pen_half)
+        self.assertGreaterEqual(upper_line, TOP_BAND[0] - pen_half)
+        self.assertLessEqual(lower_line, BOTTOM_BAND[1] + pen_half)
+        self.assertGreaterEqual(lower_line, BOTTOM_BAND[0] - pen_half)
+
+    def test_type_details(self):
+        font = load("sorvik.ttf")
+        os2, maxp = font["OS/2"], font["maxp"]
+        if "prep" in font:
+            self.assertGreaterEqual(maxp.maxStackElements, 1)
+        self.assertGreater(os2.yStrikeoutSize, 0)
+        self.assertGreater(os2.yStrikeoutPosition, 0)
+        self.assertLess(os2.yStrikeoutPosition, os2.sTypoAscender)
+        for size in (os2.ySubscriptXSize, os2.ySubscriptYSize, os2.ySuperscriptXSize,
+                     os2.ySuperscriptYSize):
+            self.assertTrue(0 < size < 2000, size)
+        self.assertGreater(os2.ySubscriptYOffset, 0)  # below the baseline
+        self.assertGreater(os2.ySuperscriptYOffset, 0)
+        self.assertEqual(os2.panose.bFamilyType, 5)  # Latin symbol
+
     def test_build_is_reproducible(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             env = dict(os.environ, SOURCE_DATE_EPOCH="1700000000")
@@ -271,6 +309,59 @@ class Geometry(unittest.TestCase):
                     self.assertTrue(text, "no character apart from the line")
                     self.assertGreaterEqual(min(b[1] for b in text), lo)
                     self.assertLessEqual(max(b[3] for b in text), hi)
+
+    def ink_centre(self, code, framed):
+        """Centre of the glyph's ink, the frame rules left out."""
+        pen = StatisticsPen(glyphset=self.o.glyphset)
+        self.o.glyphset[self.o.name(code)].draw(pen)
+        area, mx, my = pen.area, pen.meanX * pen.area, pen.meanY * pen.area
+        if framed:
+            adv = self.o.advance(code)
+            x0, x1 = -151, adv + 139
+            for y0, y1 in (TOP_BAND, BOTTOM_BAND):
+                a = (x1 - x0) * (y1 - y0) * (1 if area > 0 else -1)
+                area, mx, my = area - a, mx - a * (x0 + x1) / 2, my - a * (y0 + y1) / 2
+        return mx / area, my / area
+
+    def test_characteristics_sit_on_their_compartment_centre(self):
+        frame_mid = (TOP_BAND[0] + BOTTOM_BAND[1]) / 2
+        for family, framed in (("Framed characteristics", True),
+                               ("Free-standing characteristics", False)):
+            for g in by_family({family}):
+                code = g["code"]
+                with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
+                    x, y = self.ink_centre(code, framed)
+                    self.assertLessEqual(abs(x - self.o.advance(code) / 2), 40)
+                    self.assertLessEqual(abs(y - frame_mid), 40)
+
+    def test_characteristics_share_one_size(self):
+        # The larger side of each drawing's bounds, within a band around the typical one.
+        for family in ("Framed characteristics", "Free-standing characteristics"):
+            glyphs = by_family({family})
+            sizes = {}
+            for g in glyphs:
+                if family.startswith("Framed"):
+                    boxes = [b for b in self.o.contour_bounds(g["code"])
+                             if b[1] > BOTTOM_BAND[1] and b[3] < TOP_BAND[0]]
+                    x0, y0 = min(b[0] for b in boxes), min(b[1] for b in boxes)
+                    x1, y1 = max(b[2] for b in boxes), max(b[3] for b in boxes)
+                else:
+                    x0, y0, x1, y1 = self.o.bounds(g["code"])
+                sizes[g["meaning"]] = max(x1 - x0, y1 - y0)
+            typical = sorted(sizes.values())[len(sizes) // 2]
+            for meaning, size in sizes.items():
+                with self.subTest(family=family, meaning=meaning):
+                    self.assertGreaterEqual(size, 0.7 * typical)
+                    self.assertLessEqual(size, 1.3 * typical)
+
+    def test_crossed_triangle_keeps_its_x_apart(self):
+        # An X that touches no side is a contour of its own: square, inside
+        # the triangle's hole and clear of its bounds.
+        outer, hole, x = sorted(self.o.contour_bounds(0x00FD),
+                                key=lambda b: (b[2] - b[0]) * (b[3] - b[1]), reverse=True)
+        self.assertLessEqual(abs((x[2] - x[0]) - (x[3] - x[1])), 2, x)
+        self.assertGreater(x[0], hole[0])
+        self.assertLess(x[2], hole[2])
 
     def test_free_standing_glyphs_stay_within_their_advance(self):
         for g in by_family(FREE_FAMILIES):

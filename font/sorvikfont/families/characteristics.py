@@ -3,7 +3,7 @@ and free-standing."""
 
 import math
 
-from .. import draw, metrics as m
+from .. import draw, metrics as m, union
 from ..glyph import framed, free
 
 FRAMED = "Framed characteristics"
@@ -88,21 +88,23 @@ def straightness(cx, cy):
     return draw.segment((cx - 0.45 * S, cy), (cx + 0.45 * S, cy))
 
 
-def _runout_arrow(x, y):
-    """A 45 degree arrow whose tail sits at (x, y)."""
-    d = 0.6 * S
-    return draw.arrow((x, y), (x + d * 0.71, y + d * 0.71), length=280, width=220)
+def _runout_arrow(x, y, d):
+    """A 45 degree arrow of length d whose tail sits at (x, y)."""
+    return draw.arrow((x, y), (x + d * 0.71, y + d * 0.71), length=300, width=230)
 
 
 def circular_runout(cx, cy):
-    return _runout_arrow(cx - 0.21 * S, cy - 0.21 * S)
+    # As tall and wide as the circle of circularity.
+    d = 1.1 * S
+    return _runout_arrow(cx - 0.39 * S, cy - 0.39 * S, d)
 
 
 def total_runout(cx, cy):
+    d = 0.85 * S
     y = cy - 0.3 * S
-    x0, x1 = cx - 0.38 * S, cx + 0.02 * S
-    return (_runout_arrow(x0, y) + _runout_arrow(x1, y)
-            + draw.segment((x0 - 0.1 * S, y), (x1 + 0.1 * S, y)))
+    x0, x1 = cx - 0.5 * S, cx - 0.1 * S
+    return (_runout_arrow(x0, y, d) + _runout_arrow(x1, y, d)
+            + draw.segment((x0 - 0.08 * S, y), (x1 + 0.08 * S, y)))
 
 
 SHAPES = {
@@ -131,8 +133,17 @@ FREE_CODES = {
 }
 
 
+def centred(name, cx, cy):
+    """The drawing with the centre of its ink on (cx, cy): lopsided signs such
+    as angularity or total runout then sit as centrally as the symmetric ones."""
+    contours = SHAPES[name](cx, cy)
+    x, y = union.ink_centre(contours)
+    return draw.Outline().add(contours).shifted(cx - x, cy - y).contours
+
+
 def glyphs():
     adv = m.COMPARTMENT
-    out = [framed(c, FRAMED, adv, SHAPES[k](adv / 2, m.FRAME_MID)) for c, k in FRAMED_CODES.items()]
-    out += [free(c, FREE, SHAPES[k](0, m.FRAME_MID)) for c, k in FREE_CODES.items()]
+    out = [framed(c, FRAMED, adv, centred(k, adv / 2, m.FRAME_MID))
+           for c, k in FRAMED_CODES.items()]
+    out += [free(c, FREE, centred(k, 0, m.FRAME_MID)) for c, k in FREE_CODES.items()]
     return out

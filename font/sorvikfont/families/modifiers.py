@@ -14,9 +14,15 @@ def circled(letter, cx, cy, r):
     return draw.circle(cx, cy, r) + hershey.centred_text(letter, cx, cy - cap / 2, cap)
 
 
+# A framed modifier's compartment is this wide; its circle fills it but for a
+# small gap on each side, so the letter stays legible at list and palette sizes.
+ADVANCE = 1420
+SIDE_GAP = 110
+
+
 def glyphs():
-    r = 460
-    adv = 2 * r + 500
+    adv = ADVANCE
+    r = (adv - 2 * SIDE_GAP - m.PEN) / 2
     out = [framed(c, "Framed modifiers", adv, circled(ch, adv / 2, m.FRAME_MID, r))
            for c, ch in FRAMED_CODES.items()]
     out += [free(c, "Free-standing modifiers", circled(ch, 0, m.FRAME_MID, 580))

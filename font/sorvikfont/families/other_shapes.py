@@ -1,5 +1,7 @@
 """Free-standing shapes without a single standard name."""
 
+import math
+
 from .. import draw, metrics as m
 from ..glyph import free
 
@@ -34,10 +36,15 @@ def crossed_line():
 def crossed_triangle():
     h = 440
     left, tip = -420, 500
-    inner_l, inner_r, inner_h = -280, 160, 170
+    # The X sits on the triangle's incentre, inside its incircle with room to
+    # spare, so it keeps clear of all three sides.
+    side = math.hypot(tip - left, h)
+    cx = (2 * side * left + 2 * h * tip) / (2 * side + 2 * h)
+    r = (h * (tip - left)) / (side + h)
+    arm = (r - m.PEN - 50) / math.sqrt(2)
     return (draw.stroke([(left, C - h), (tip, C), (left, C + h)], closed=True)
-            + draw.segment((inner_l, C - inner_h), (inner_r, C + inner_h))
-            + draw.segment((inner_l, C + inner_h), (inner_r, C - inner_h)))
+            + draw.segment((cx - arm, C - arm), (cx + arm, C + arm))
+            + draw.segment((cx - arm, C + arm), (cx + arm, C - arm)))
 
 
 SHAPES = {

@@ -35,8 +35,21 @@ def removal_required():
     return basic() + closing_bar()
 
 
+def heavy_bar(angle, weight):
+    """A bar of the given weight filling the V below the short leg's top, its
+    ends on the legs' centre lines so it never sticks out of the triangle."""
+    vertex, left, _ = legs(angle)
+    run = 1 / math.tan(math.radians(angle))
+    top = left[1] + m.PEN / 2
+    bottom = top - weight
+    return draw.polygon([(vertex[0] - (top - vertex[1]) * run, top),
+                         (vertex[0] + (top - vertex[1]) * run, top),
+                         (vertex[0] + (bottom - vertex[1]) * run, bottom),
+                         (vertex[0] - (bottom - vertex[1]) * run, bottom)])
+
+
 def removal_required_heavy():
-    return basic(52) + closing_bar(52, pen=2 * m.PEN)
+    return basic(52) + heavy_bar(52, 2 * m.PEN)
 
 
 def removal_prohibited():
@@ -47,16 +60,24 @@ def removal_prohibited():
     return basic() + draw.circle(vertex[0], cy, r)
 
 
+VALUE_CAP = 760  # roughness digits, large enough to read on a palette button
+VALUE_GAP = 90  # between digits, set closer than the lettering's own spacing
+
+
 def with_value(value):
     vertex, left, _ = legs()
-    cap = 400
     a = math.radians(60)
     base = left[1] + 90
     # Written above the short leg, ending just short of the long leg.
     right_edge = vertex[0] + (base - vertex[1]) / math.tan(a) - 140
-    text, x1 = hershey.text(value, 0, base, cap)
-    shift = right_edge - x1
-    o = draw.Outline().add(text).shifted(shift)
+    contours, x = [], 0
+    for ch in value:
+        letter = draw.Outline().add(hershey.letter(ch, 0, base, VALUE_CAP))
+        x0, _, x1, _ = letter.bounds()
+        contours += letter.shifted(x - x0).contours
+        x += x1 - x0 + VALUE_GAP
+    o = draw.Outline().add(contours)
+    o = o.shifted(right_edge - o.bounds()[2])
     return basic() + o.contours
 
 

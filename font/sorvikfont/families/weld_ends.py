@@ -10,6 +10,8 @@ from .weldline import weld_glyph
 
 REACH = (520, 880)  # an arrow's run across and up or down
 FLAG_STAFF = 720
+FLAG_STAFF_X = -60  # the staff, left of the junction (a left end's local frame)
+FLAG_CLEAR = 40  # room between the pennant's tip and the glyph's advance
 
 
 def tail():
@@ -28,10 +30,16 @@ def broken(up):
 
 
 def flag():
-    # Field weld flag on a staff, the pennant pointing away from the arrow.
+    """Field weld flag on a staff, the pennant pointing away from the arrow.
+
+    The pennant stays inside the glyph's advance, clear of the weld text that
+    follows; the staff stands just on the arrow's side of the junction to give
+    it room."""
     top = FLAG_STAFF
-    return (draw.segment((0, 0), (0, top))
-            + draw.polygon([(0, top + 20), (330, top - 120), (0, top - 260)]))
+    x = FLAG_STAFF_X
+    tip = LINE_AFTER - FLAG_CLEAR
+    return (draw.segment((x, 0), (x, top))
+            + draw.polygon([(x, top + 20), (tip, top - 120), (x, top - 260)]))
 
 
 def all_around():

@@ -131,9 +131,11 @@ def edge():
 
 
 def seam():
-    r = 260
-    return (circle(0, 0, r) + segment((-r - 120, 90), (r + 120, 90))
-            + segment((-r - 120, -90), (r + 120, -90)))
+    # The two lines run well clear of the reference line between them, so the
+    # three stay apart at small sizes.
+    r, y = 300, 200
+    return (circle(0, 0, r) + segment((-r - 120, y), (r + 120, y))
+            + segment((-r - 120, -y), (r + 120, -y)))
 
 
 def spot():
