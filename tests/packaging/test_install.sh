@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary root (DESTDIR) under the default prefix:
+# the program, both fonts, the desktop entry and its icons land in their
+# folders, the entry is valid and names the icon, and the installed program,
+# started from another folder, finds its fonts under the prefix.
+# Usage: test_install.sh BUILD_DIR
+set -euo pipefail
+build=$1
+source "$(dirname "${BASH_SOURCE[0]}")/installed_program.sh"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+prefix=/usr/local
+DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
+p=$root$prefix
+
+for f in bin/sorvik-wizard share/sorvik-wizard/sorvik.ttf share/sorvik-wizard/sorvikn.ttf \
+    share/applications/sorvik-wizard.desktop share/doc/sorvik-wizard/OFL.txt \
+    share/icons/hicolor/scalable/apps/sorvik-wizard.svg \
+    share/icons/hicolor/256x256/apps/sorvik-wizard.png; do
+    [ -f "$p/$f" ] || fail "not installed: $prefix/$f"
+done
+[ -x "$p/bin/sorvik-wizard" ] || fail "program not executable"
+
+desktop-file-validate "$p/share/applications/sorvik-wizard.desktop" || fail "desktop entry invalid"
+grep -qx 'Icon=sorvik-wizard' "$p/share/applications/sorvik-wizard.desktop" || fail "entry names no icon"
+grep -qx 'Exec=sorvik-wizard' "$p/share/applications/sorvik-wizard.desktop" || fail "entry starts another program"
+[ "$(png_size "$p/share/icons/hicolor/256x256/apps/sorvik-wizard.png")" = 256x256 ] || fail "PNG icon not 256 px"
+grep -q '<path ' "$p/share/icons/hicolor/scalable/apps/sorvik-wizard.svg" || fail "SVG icon draws nothing"
+
+check_installed_program "$p/bin/sorvik-wizard" "$p/share/sorvik-wizard/sorvik.ttf"
+echo "install under $prefix: files, desktop entry, icons, program with its fonts: ok"
