@@ -26,7 +26,17 @@ desktop-file-validate "$p/share/applications/sorvik-wizard.desktop" || fail "des
 grep -qx 'Icon=sorvik-wizard' "$p/share/applications/sorvik-wizard.desktop" || fail "entry names no icon"
 grep -qx 'Exec=sorvik-wizard' "$p/share/applications/sorvik-wizard.desktop" || fail "entry starts another program"
 [ "$(png_size "$p/share/icons/hicolor/256x256/apps/sorvik-wizard.png")" = 256x256 ] || fail "PNG icon not 256 px"
-grep -q '<path ' "$p/share/icons/hicolor/scalable/apps/sorvik-wizard.svg" || fail "SVG icon draws nothing"
+# The SVG, as librsvg draws it for the desktop, shows what the PNG shows.
+rsvg-convert -w 256 -h 256 "$p/share/icons/hicolor/scalable/apps/sorvik-wizard.svg" -o "$root/svg.png" ||
+    fail "librsvg cannot draw the SVG icon"
+differing=$(compare -metric AE -fuzz 25% "$p/share/icons/hicolor/256x256/apps/sorvik-wizard.png" \
+    "$root/svg.png" null: 2>&1 || true)
+[[ "$differing" =~ ^[0-9]+$ ]] && ((differing < 256 * 256 / 100)) ||
+    fail "SVG and PNG icons differ in $differing pixels"
+# Dark strokes across the middle of the tile: the frame is drawn.
+ink=$(convert "$root/svg.png" -crop 160x60+48+98 -threshold 50% -negate -format '%[fx:mean]' info:)
+awk -v m="$ink" 'BEGIN { exit !(m > 0.1) }' ||
+    fail "the icon's frame is missing (ink $ink)"
 
 check_installed_program "$p/bin/sorvik-wizard" "$p/share/sorvik-wizard/sorvik.ttf"
 echo "install under $prefix: files, desktop entry, icons, program with its fonts: ok"
