@@ -2,7 +2,8 @@
 # `cmake --install` into a temporary root (DESTDIR) under the default prefix:
 # the program, both fonts, the desktop entry and its icons land in their
 # folders, the entry is valid and names the icon, and the installed program,
-# started from another folder, finds its fonts under the prefix.
+# started from another folder, finds its fonts under the prefix; the same
+# under a prefix of its own.
 # Usage: test_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -39,4 +40,9 @@ awk -v m="$ink" 'BEGIN { exit !(m > 0.1) }' ||
     fail "the icon's frame is missing (ink $ink)"
 
 check_installed_program "$p/bin/sorvik-wizard" "$p/share/sorvik-wizard/sorvik.ttf"
-echo "install under $prefix: files, desktop entry, icons, program with its fonts: ok"
+
+# Any other prefix: the program finds the fonts under its own.
+other=$root/opt/sorvik
+cmake --install "$build" --prefix "$other" >/dev/null
+check_installed_program "$other/bin/sorvik-wizard" "$other/share/sorvik-wizard/sorvik.ttf"
+echo "install under $prefix and $other: files, desktop entry, icons, program with its fonts: ok"
