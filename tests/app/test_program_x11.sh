@@ -2,7 +2,7 @@
 # The program itself under a real X server: its window appears with its title,
 # asks to stay on top at a fixed size, takes typing into the Top line at once
 # and puts it on the CLIPBOARD for another program, keeps the keys in the line
-# after "To Clipboard", and quits with Ctrl+Q.
+# after "To Clipboard" and a list pick, and quits with Ctrl+Q.
 # Usage: test_program_x11.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -52,6 +52,18 @@ xdotool mousemove --window "$win" 199 $((height - 24)) click 1
 xdotool type --delay 30 'c d'
 clipboard_holds 'A1bc d'
 
+# Shift+Tab from the line walks the Tolerance page backwards: the third datum's
+# modifier, then its letter. Picking "A" there from the list's pop-up rebuilds
+# the line as a frame and hands the keys back to it.
+xdotool key --delay 50 shift+Tab shift+Tab alt+Down
+for _ in $(seq 100); do  # until the pop-up is mapped beside the window
+    (($(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | wc -l) >= 2)) && break
+    sleep 0.05
+done
+xdotool key --delay 50 Down Return
+xdotool type --delay 30 'z'
+clipboard_holds "$(printf '\xc3\xab\xc3\x80\xc3\xadz')"
+
 xdotool key ctrl+q
 for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
@@ -60,4 +72,4 @@ done
 kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
 wait "$pid" || fail "program exited with $?"
 pid=
-echo "program under X: window, stay-on-top, fixed size, typing at once to the clipboard, To Clipboard, quit: ok"
+echo "program under X: window, stay-on-top, fixed size, typing at once to the clipboard, To Clipboard, Shift+Tab and a list pick, quit: ok"
