@@ -3,6 +3,7 @@
 #include "bundled_font.h"
 #include "mainform.h"
 #include "renderer.h"
+#include "startup_report.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[]) {
     // Without the font the program still runs, in the default font.
     register_bundled_font(QCoreApplication::applicationDirPath());
     TMainForm form;
+    report_startup_when_asked(&form);
     form.show();
     return app.exec();
 }

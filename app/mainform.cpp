@@ -30,6 +30,8 @@ TMainForm::TMainForm(QWidget *parent)
     connect_events();
     FormCreate();
     AboutBox = new TAboutBox(this);
+    // A drafter can type into the Top line at once.
+    TopDisplayEdit->setFocus();
     // The client area is fixed; only the menu bar adds to it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -56,11 +58,21 @@ void TMainForm::connect_events() {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, e] { edited_without_keys(e); });
     }
+    for (QLineEdit *e : {TopDisplayEdit, BottomDisplayEdit, ToleranceText, BeforeAbove, BeforeBelow,
+                         AfterAbove, AfterBelow})
+        connect(e, &QLineEdit::inputRejected, this, &QApplication::beep);
     connect(FontSizeCombo, &QComboBox::currentIndexChanged, this, &TMainForm::FontSizeComboChange);
 
     connect(EditTabControl, &QTabWidget::currentChanged, this, &TMainForm::EditTabControlChange);
     connect(SymbolTabControl, &QTabWidget::currentChanged, this,
             &TMainForm::SymbolTabControlChange);
+    // A palette page has no control that takes keys: the line keeps them.
+    connect(SymbolTabControl, &QTabWidget::currentChanged, this, [this] {
+        if (focusWidget() == SymbolTabControl->currentWidget())
+            focus_current_line();
+    });
+    for (int i = 0; i < SymbolTabControl->count(); ++i)
+        SymbolTabControl->widget(i)->installEventFilter(this);
     connect(ImageOnly, &QCheckBox::toggled, this, &TMainForm::ImageOnlyChange);
 
     for (PopupComboBox *c :
@@ -149,6 +161,11 @@ void TMainForm::CloseButtonClick() {
 
 void TMainForm::ClipboardButtonClick() {
     put_in_clipboard();
+    focus_current_line();
+}
+
+void TMainForm::focus_current_line() {
+    line_edit(current_line())->setFocus();
 }
 
 void TMainForm::FontSizeComboChange() {
@@ -160,13 +177,21 @@ void TMainForm::ClearButtonClick() {
     line_edit(current_line())->clear();
     store_tab(current_line());
     put_in_clipboard();
-    TopDisplayEdit->setFocus();
+    // The Top line takes the focus, unless the Bottom line's tab is the one
+    // shown: typing must go into a line the drafter can see.
+    focus_current_line();
 }
 
 void TMainForm::SpeedButton1Click(QToolButton *button) {
     QLineEdit *e = line_edit(current_line());
     const int c = e->cursorPosition();
     QString text = e->text();
+    if (text.size() + button->text().size() > max_line_length) {
+        // A full line takes nothing, as when typing into it.
+        e->setFocus();
+        emit e->inputRejected();
+        return;
+    }
     if (c < text.size())
         text.insert(c, button->text());
     else
@@ -211,6 +236,14 @@ void TMainForm::edited_without_keys(QLineEdit *edit) {
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *e) {
     const auto type = e->type();
+    if (type == QEvent::Hide && watched->isWidgetType() &&
+        SymbolTabControl->indexOf(static_cast<QWidget *>(watched)) >= 0) {
+        // A page that hides with the focus inside passes it on along the Tab
+        // chain, which selects the whole line; the line takes it as it is.
+        if (static_cast<QWidget *>(watched)->isAncestorOf(QApplication::focusWidget()))
+            focus_current_line();
+        return false;
+    }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::FocusOut)
         key_held_ = type == QEvent::KeyPress;
     if (watched == TopDisplayEdit || watched == BottomDisplayEdit) {

@@ -163,6 +163,8 @@ private:
     void build_palettes();
     void build_menu();
     void connect_events();
+    void set_tab_order();
+    void focus_current_line();
     void edit_click(QLineEdit *edit);
     void edited_without_keys(QLineEdit *edit);
     bool centred_ = false;

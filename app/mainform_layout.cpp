@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QToolButton>
+#include <iterator>
 
 namespace {
 
@@ -57,6 +59,7 @@ QLineEdit *field(QWidget *parent, const char *name, int x, int y, int w, int h,
                  const char *accessible) {
     auto *e = place(new QLineEdit(parent), name, x, y, w, h);
     e->setAccessibleName(QString::fromLatin1(accessible));
+    limit_line_length(e);
     return e;
 }
 
@@ -227,6 +230,45 @@ void TMainForm::build_controls() {
 
     build_palettes();
     SymbolTabControl->fitPages();
+    set_tab_order();
+}
+
+// Tab follows each page in reading order and ends in the current line, then
+// the buttons below it; the preset list comes after the tolerance field it
+// lies under. Controls of hidden pages and the hidden line are skipped.
+void TMainForm::set_tab_order() {
+    // "To Clipboard" is reached by Tab; a click leaves the focus in the line.
+    ClipboardButton->setFocusPolicy(Qt::TabFocus);
+    QWidget *const chain[] = {SymbolTabControl->tabBar(),
+                              SymbolCombobox,
+                              DiaCheckbox,
+                              ToleranceText,
+                              ToleranceCombobox,
+                              ConditionCombobox,
+                              Datum1Combobox,
+                              DatumCond1ComboBox,
+                              Datum2Combobox,
+                              DatumCond2ComboBox,
+                              Datum3Combobox,
+                              DatumCond3ComboBox,
+                              Composite,
+                              WeldFrontCombo,
+                              WeldTypeCombo,
+                              WeldEndCombo,
+                              BeforeAbove,
+                              BeforeBelow,
+                              AfterAbove,
+                              AfterBelow,
+                              FontSizeCombo,
+                              ImageOnly,
+                              TopDisplayEdit,
+                              BottomDisplayEdit,
+                              ClearButton,
+                              ClipboardButton,
+                              CloseButton,
+                              EditTabControl->tabBar()};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TMainForm::build_palettes() {

@@ -27,6 +27,7 @@ void TMainForm::write_weld_preview() {
 
 void TMainForm::WeldTypeComboClosePopup() {
     write_weld_preview();
+    focus_current_line();
 }
 
 bool TMainForm::BeforeAboveKeyDown(QLineEdit *field, QKeyEvent *event) {

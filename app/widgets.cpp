@@ -2,10 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QTabBar>
+#include <limits>
 
 PopupComboBox::PopupComboBox(QWidget *parent) : QComboBox(parent) {
     view()->parentWidget()->installEventFilter(this);
@@ -132,4 +134,15 @@ void WrapCheckBox::paintEvent(QPaintEvent *) {
 
 bool WrapCheckBox::hitButton(const QPoint &pos) const {
     return rect().contains(pos);
+}
+
+QValidator::State LineLengthValidator::validate(QString &input, int &) const {
+    return input.size() <= max_line_length ? Acceptable : Invalid;
+}
+
+void limit_line_length(QLineEdit *edit) {
+    // Qt's own limit would cut an insertion to the part that fits before any
+    // validator sees it; the validator keeps the limit instead.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(new LineLengthValidator(edit));
 }

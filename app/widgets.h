@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QValidator>
 #include <vector>
+
+class QLineEdit;
 
 // A drop-down list that announces every close of its pop-up, also when the
 // choice did not change, and however the pop-up closed. A pick is announced
@@ -57,3 +60,18 @@ protected:
     void paintEvent(QPaintEvent *) override;
     bool hitButton(const QPoint &pos) const override;
 };
+
+// The most characters an edit box holds: Qt's own limit for one-line edits.
+inline constexpr int max_line_length = 32767;
+
+// Refuses whole any edit that would make the text longer than max_line_length,
+// where Qt would keep the part that fits and could cut a surrogate pair in two.
+class LineLengthValidator : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+};
+
+// Gives `edit` that limit; a refused edit raises its inputRejected signal.
+void limit_line_length(QLineEdit *edit);

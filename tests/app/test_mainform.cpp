@@ -3,6 +3,7 @@
 #include "symbol_string.h"
 #include "window_driver.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
@@ -21,6 +22,14 @@ namespace {
 
 QString clipboard_text() {
     return QGuiApplication::clipboard()->text();
+}
+
+// Keys typed into the window, reaching whichever control has the focus.
+void type_into_window(const char *keys) {
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY(w);
+    for (const char *k = keys; *k; ++k)
+        QTest::keyClick(w->window()->windowHandle(), *k);
 }
 
 const QString worked_frame = u({0x00EB, 0x00FB, 0x00EC, 0x00E0, 0x00F9, 0x00EE, 0x00EE, 0x00F3,
@@ -299,12 +308,18 @@ private slots:
         QVERIFY(!form->DiaCheckbox->isChecked());
         QCOMPARE(form->Datum2Combobox->currentIndex(), 0);
         QVERIFY(form->ToleranceText->text().isEmpty());
-        // The Top line's edit box takes the focus, though its tab is not the current one.
-        QCOMPARE(form->focusWidget(), form->TopDisplayEdit);
+        // The focus stays in the line whose tab is shown, not in the hidden Top line.
+        QCOMPARE(form->focusWidget(), form->BottomDisplayEdit);
         // Clear leaves the weld controls and the composite symbol alone.
         QCOMPARE(form->BeforeAbove->text(), QStringLiteral("W"));
         QCOMPARE(form->WeldTypeCombo->currentIndex(), 3);
         QCOMPARE(form->Composite->currentIndex(), 2);
+    }
+
+    void clear_on_the_top_line_focuses_it() {
+        form->ToleranceText->setFocus();
+        click(form->ClearButton);
+        QCOMPARE(form->focusWidget(), form->TopDisplayEdit);
     }
 
     void quit_closes_the_window() {
@@ -602,6 +617,166 @@ private slots:
             QCOMPARE(form->line_store.bottom(), bottom);
             QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
         }
+    }
+
+    // The keyboard, as a drafter uses it.
+
+    void typing_at_start_goes_into_the_top_line() {
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(QApplication::focusWidget(), form->TopDisplayEdit);
+        type_into_window("ab");
+        QCOMPARE(form->TopDisplayEdit->text(), QStringLiteral("ab"));
+        QCOMPARE(clipboard_text(), QStringLiteral("ab"));
+    }
+
+    void to_clipboard_gives_the_line_back_its_focus() {
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        type(form->TopDisplayEdit, QStringLiteral("abcd"));
+        form->TopDisplayEdit->setCursorPosition(2);
+        click(form->ClipboardButton);
+        QCOMPARE(QApplication::focusWidget(), form->TopDisplayEdit);
+        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 2);
+        // Space types into the line instead of pressing the button again.
+        type_into_window("x y");
+        QCOMPARE(form->TopDisplayEdit->text(), QStringLiteral("abx ycd"));
+        QCOMPARE(clipboard_text(), QStringLiteral("abx ycd"));
+
+        // Reached by Tab and pressed with Space, it too leaves the focus in the current line.
+        composite_mode(true);
+        click_tab(form->EditTabControl, 1);
+        type(form->BottomDisplayEdit, QStringLiteral("bottom"));
+        form->BottomDisplayEdit->setCursorPosition(3);
+        form->ClipboardButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->ClipboardButton, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), form->BottomDisplayEdit);
+        QCOMPARE(form->BottomDisplayEdit->cursorPosition(), 3);
+    }
+
+    void a_list_pick_gives_the_line_the_focus() {
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        // Picked with the mouse.
+        QComboBox *list = form->SymbolCombobox;
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        const QRect item = list->view()->visualRect(list->model()->index(1, 0));
+        // A release soon after the pop-up opened is taken as the end of the opening click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QWidget *viewport = list->view()->viewport();
+        QTest::mouseClick(
+            viewport->window()->windowHandle(), Qt::LeftButton, {},
+            viewport->mapTo(viewport->window(), QPoint(viewport->width() / 2, item.center().y())));
+        QTRY_VERIFY(!list->view()->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
+        QCOMPARE(QApplication::focusWidget(), form->TopDisplayEdit);
+        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 3);
+
+        // A weld list leaves the Top line's caret where it was.
+        click_tab(form->SymbolTabControl, 3);
+        type(form->BeforeAbove, QStringLiteral("W"));
+        form->TopDisplayEdit->setCursorPosition(0);
+        choose(form->WeldTypeCombo, 2);
+        QCOMPARE(form->focusWidget(), form->TopDisplayEdit);
+        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 0);
+    }
+
+    // Leaving a page whose control has the focus hands it to the line as it
+    // is, not with all its text selected for the next key to replace.
+    void a_page_switch_hands_the_keys_to_the_line() {
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        type(form->TopDisplayEdit, QStringLiteral("abc"));
+        form->TopDisplayEdit->setCursorPosition(1);
+        form->ConditionCombobox->setFocus();
+        click_tab(form->SymbolTabControl, 1);
+        QCOMPARE(QApplication::focusWidget(), form->TopDisplayEdit);
+        QVERIFY(!form->TopDisplayEdit->hasSelectedText());
+        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 1);
+    }
+
+    void tab_order_data() {
+        QTest::addColumn<bool>("composite");
+        QTest::addColumn<QStringList>("order");
+        const QStringList page{"DiaCheckbox",       "ToleranceText",      "ToleranceCombobox",
+                               "ConditionCombobox", "Datum1Combobox",     "DatumCond1ComboBox",
+                               "Datum2Combobox",    "DatumCond2ComboBox", "Datum3Combobox",
+                               "DatumCond3ComboBox"};
+        QTest::newRow("one line") << false << page + QStringList{"TopDisplayEdit"};
+        QTest::newRow("composite, Bottom line")
+            << true << page + QStringList{"Composite", "BottomDisplayEdit"};
+    }
+    void tab_order() {
+        QFETCH(bool, composite);
+        QFETCH(QStringList, order);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        if (composite) {
+            composite_mode(true);
+            click_tab(form->EditTabControl, 1);
+        }
+        form->SymbolCombobox->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, order);
+    }
+
+    // A full line refuses an insertion whole, with a beep, rather than keep part of it.
+    void a_full_line_refuses_insertions_data() {
+        QTest::addColumn<int>("length");   // of the line before
+        QTest::addColumn<int>("selected"); // characters selected at its end
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<bool>("taken");
+        const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one code point, two units
+        const int full = 32767;
+        QTest::newRow("palette, full") << full << 0 << "palette" << QString() << false;
+        QTest::newRow("palette, one free") << full - 1 << 0 << "palette" << QString() << true;
+        QTest::newRow("typing, full") << full << 0 << "type"
+                                      << "x" << false;
+        QTest::newRow("paste that fits") << full - 2 << 0 << "paste"
+                                         << "xy" << true;
+        QTest::newRow("paste past the limit") << full - 2 << 0 << "paste"
+                                              << "xyz" << false;
+        QTest::newRow("pair on the limit") << full - 1 << 0 << "paste" << pair << false;
+        QTest::newRow("pair that fits") << full - 2 << 0 << "paste" << pair << true;
+        QTest::newRow("paste over a selection") << full << 3 << "paste"
+                                                << "xyz" << true;
+    }
+    void a_full_line_refuses_insertions() {
+        QFETCH(int, length);
+        QFETCH(int, selected);
+        QFETCH(QString, how);
+        QFETCH(QString, inserted);
+        QFETCH(bool, taken);
+        QLineEdit *top = form->TopDisplayEdit;
+        const QString before(length, QChar(0x00E4));
+        top->setText(before);
+        top->setFocus();
+        top->setCursorPosition(10);
+        if (selected > 0)
+            top->setSelection(length - selected, selected);
+        QSignalSpy refused(top, &QLineEdit::inputRejected);
+        if (how == QStringLiteral("palette")) {
+            inserted = speed_button(1)->text();
+            form->SymbolTabControl->setCurrentIndex(1);
+            click(speed_button(1));
+        } else if (how == QStringLiteral("type")) {
+            QTest::keyClicks(top, inserted);
+        } else {
+            QGuiApplication::clipboard()->setText(inserted);
+            QTest::keyClick(top, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (taken) {
+            QCOMPARE(refused.size(), 0);
+            QCOMPARE(top->text().size(), length - selected + inserted.size());
+            QVERIFY(top->text().contains(inserted));
+        } else {
+            QCOMPARE(refused.size(), 1);
+            QCOMPARE(top->text(), before);
+            QCOMPARE(top->cursorPosition(), 10);
+        }
+        QVERIFY(top->text().size() <= 32767);
     }
 
     // The weld builder.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program itself under a real X server: its window appears with its title,
-# asks to stay on top at a fixed size, takes typing into the Top line and puts
-# it on the CLIPBOARD for another program, and quits with Ctrl+Q.
+# asks to stay on top at a fixed size, takes typing into the Top line at once
+# and puts it on the CLIPBOARD for another program, keeps the keys in the line
+# after "To Clipboard" and a list pick, and quits with Ctrl+Q.
 # Usage: test_program_x11.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -27,18 +28,41 @@ min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
 max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
 [ -n "$min" ] && [ "$min" = "$max" ] || fail "window size not fixed: $hints"
 
-# Click into the Top line (below the menu bar, the line tabs start at y 168)
-# and type; every key release publishes the Top line.
+# Waits until the CLIPBOARD holds $1.
+clipboard_holds() {
+    text=
+    for _ in $(seq 100); do
+        text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
+        [ "$text" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "clipboard holds '$text', not '$1'"
+}
+
+# The Top line has the focus from the start: typing needs no click, and every
+# key release publishes the Top line.
 xdotool windowfocus --sync "$win"
-xdotool mousemove --window "$win" 150 238 click 1
 xdotool type --delay 30 'A1b'
-text=
-for _ in $(seq 100); do
-    text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
-    [ "$text" = 'A1b' ] && break
-    sleep 0.1
+clipboard_holds 'A1b'
+
+# "To Clipboard" (centred at 199, 257 in the 400 x 281 client area below the
+# menu bar) hands the focus back to the line: typing goes on, Space included.
+height=$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^HEIGHT=//p')
+xdotool mousemove --window "$win" 199 $((height - 24)) click 1
+xdotool type --delay 30 'c d'
+clipboard_holds 'A1bc d'
+
+# Shift+Tab from the line walks the Tolerance page backwards: the third datum's
+# modifier, then its letter. Picking "A" there from the list's pop-up rebuilds
+# the line as a frame and hands the keys back to it.
+xdotool key --delay 50 shift+Tab shift+Tab alt+Down
+for _ in $(seq 100); do  # until the pop-up is mapped beside the window
+    (($(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | wc -l) >= 2)) && break
+    sleep 0.05
 done
-[ "$text" = 'A1b' ] || fail "clipboard holds '$text'"
+xdotool key --delay 50 Down Return
+xdotool type --delay 30 'z'
+clipboard_holds "$(printf '\xc3\xab\xc3\x80\xc3\xadz')"
 
 xdotool key ctrl+q
 for _ in $(seq 50); do
@@ -48,4 +72,4 @@ done
 kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
 wait "$pid" || fail "program exited with $?"
 pid=
-echo "program under X: window, stay-on-top, fixed size, typing to the clipboard, quit: ok"
+echo "program under X: window, stay-on-top, fixed size, typing at once to the clipboard, To Clipboard, Shift+Tab and a list pick, quit: ok"
