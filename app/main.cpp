@@ -7,7 +7,6 @@
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
-    enable_large_glyph_cache();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvik Wizard"));
     QApplication::setApplicationVersion(QStringLiteral(SORVIK_VERSION));

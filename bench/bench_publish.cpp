@@ -53,7 +53,6 @@ BENCHMARK(composite_publish)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
-    enable_large_glyph_cache();
     QApplication app(argc, argv);
     register_bundled_font(QCoreApplication::applicationDirPath());
     TMainForm window;
