@@ -23,9 +23,7 @@ size_t qHash(const GlyphKey &k, size_t seed = 0) {
 }
 
 struct Cache {
-    QCache<GlyphKey, GlyphMask> masks{qsizetype(glyph_cache_bytes)};
-    // A mask larger than the whole cache is drawn from here, never kept.
-    GlyphMask oversized;
+    QCache<GlyphKey, std::shared_ptr<const GlyphMask>> masks{qsizetype(glyph_cache_bytes)};
 };
 
 Cache &cache() {
@@ -51,7 +49,27 @@ GlyphMask rasterise(const QRawFont &font, quint32 glyph, float scale, QPointF sh
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-from);
     p.fillPath(path, Qt::black);
-    return {std::move(coverage), from};
+    p.end();
+
+    GlyphMask mask;
+    mask.top = from.y();
+    for (int y = 0; y < coverage.height(); ++y) {
+        mask.rows.append(mask.spans.size());
+        const uchar *row = coverage.constScanLine(y);
+        for (int x = 0; x < coverage.width();) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < coverage.width() && row[x] != 0)
+                ++x;
+            mask.spans.append({from.x() + start, from.y() + y, x - start, mask.coverage.size()});
+            mask.coverage.append(reinterpret_cast<const char *>(row + start), x - start);
+        }
+    }
+    mask.rows.append(mask.spans.size());
+    return mask;
 }
 
 } // namespace
@@ -67,23 +85,21 @@ QByteArray glyph_font_key(const QRawFont &font) {
     return hash.result();
 }
 
-const GlyphMask &glyph_mask(const QRawFont &font, const QByteArray &font_key, quint32 glyph,
-                            float scale, int subpixel_x, int subpixel_y) {
+std::shared_ptr<const GlyphMask> glyph_mask(const QRawFont &font, const QByteArray &font_key,
+                                            quint32 glyph, float scale, int subpixel_x,
+                                            int subpixel_y) {
     Cache &c = cache();
     const GlyphKey key{font_key, glyph, float(font.pixelSize()), scale,
                        subpixel_x * glyph_subpixels + subpixel_y};
-    if (const GlyphMask *kept = c.masks.object(key))
+    if (const auto *kept = c.masks.object(key))
         return *kept;
     const QPointF shift(qreal(subpixel_x) / glyph_subpixels, qreal(subpixel_y) / glyph_subpixels);
-    auto mask = std::make_unique<GlyphMask>(rasterise(font, glyph, scale, shift));
-    const qsizetype cost = std::max<qsizetype>(1, mask->coverage.sizeInBytes());
-    if (cost > c.masks.maxCost()) {
-        c.oversized = std::move(*mask);
-        return c.oversized;
-    }
-    GlyphMask *held = mask.release();
-    c.masks.insert(key, held, cost);
-    return *held;
+    auto mask = std::make_shared<const GlyphMask>(rasterise(font, glyph, scale, shift));
+    // A mask larger than the whole cache is drawn once and not kept.
+    const auto cost = qsizetype(std::max<std::size_t>(1, mask->bytes()));
+    if (cost <= c.masks.maxCost())
+        c.masks.insert(key, new std::shared_ptr<const GlyphMask>(mask), cost);
+    return mask;
 }
 
 std::size_t glyph_cache_size() {
@@ -92,5 +108,4 @@ std::size_t glyph_cache_size() {
 
 void clear_glyph_cache() {
     cache().masks.clear();
-    cache().oversized = {};
 }

@@ -11,7 +11,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -217,39 +219,115 @@ inline quint32 byte_mul(quint32 x, quint32 a) {
     return x | t;
 }
 
-// Black ink of coverage `mask` over premultiplied ARGB pixels, its top-left
-// pixel at `at`; what falls outside the image is dropped.
-void put_ink(QImage &image, const QImage &mask, QPoint at) {
-    const QRect target = QRect(at, mask.size()) & image.rect();
-    if (target.isEmpty())
+// A glyph's mask and where its origin falls, in whole device pixels.
+struct PlacedMask {
+    std::shared_ptr<const GlyphMask> mask;
+    QPoint at;
+};
+
+std::vector<PlacedMask> place_masks(const QList<QGlyphRun> &runs, float s) {
+    std::vector<PlacedMask> placed;
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        const QByteArray key = glyph_font_key(font);
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            // The origin in quarter pixels, split into a whole pixel and the rest.
+            const auto qx = qint64(std::llround(positions[i].x() * s * glyph_subpixels));
+            const auto qy = qint64(std::llround(positions[i].y() * s * glyph_subpixels));
+            const qint64 px = (qx - (qx < 0 ? glyph_subpixels - 1 : 0)) / glyph_subpixels;
+            const qint64 py = (qy - (qy < 0 ? glyph_subpixels - 1 : 0)) / glyph_subpixels;
+            auto mask = glyph_mask(font, key, glyphs[i], s, int(qx - px * glyph_subpixels),
+                                   int(qy - py * glyph_subpixels));
+            if (!mask->spans.isEmpty())
+                placed.push_back({std::move(mask), QPoint(int(px), int(py))});
+        }
+    }
+    return placed;
+}
+
+// Black ink of `mask`'s spans on image row `y` over premultiplied ARGB
+// pixels, the mask's origin at `at`.
+void put_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
+    const int r = y - at.y() - mask.top;
+    if (r < 0 || r + 1 >= mask.rows.size())
         return;
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const uchar *cover = mask.constScanLine(y - at.y()) + (target.left() - at.x());
-        auto *pixel = reinterpret_cast<quint32 *>(image.scanLine(y)) + target.left();
-        for (int i = 0; i < target.width(); ++i) {
-            const quint32 a = cover[i];
-            if (a == 0)
-                continue;
-            pixel[i] = a == 255 ? 0xff000000u : byte_mul(pixel[i], 255 - a) + (a << 24);
+    const auto *coverage = reinterpret_cast<const uchar *>(mask.coverage.constData());
+    for (qsizetype i = mask.rows[r]; i < mask.rows[r + 1]; ++i) {
+        const GlyphMask::Span &span = mask.spans[i];
+        const int x0 = at.x() + span.x;
+        const int last = std::min(x0 + span.length, width);
+        const uchar *cover = coverage + span.at - x0;
+        for (int x = std::max(x0, 0); x < last; ++x) {
+            const quint32 a = cover[x];
+            row[x] = byte_mul(row[x], 255 - a) + (a << 24);
         }
     }
 }
 
-void draw_run(QImage &image, const QGlyphRun &run, float s) {
-    const QRawFont font = run.rawFont();
-    const QByteArray key = glyph_font_key(font);
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        // The origin in quarter pixels, split into a whole pixel and the rest.
-        const qint64 qx = std::llround(positions[i].x() * s * glyph_subpixels);
-        const qint64 qy = std::llround(positions[i].y() * s * glyph_subpixels);
-        const qint64 px = qx >= 0 ? qx / glyph_subpixels : -((-qx + 3) / glyph_subpixels);
-        const qint64 py = qy >= 0 ? qy / glyph_subpixels : -((-qy + 3) / glyph_subpixels);
-        const GlyphMask &mask = glyph_mask(font, key, glyphs[i], s, int(qx - px * glyph_subpixels),
-                                           int(qy - py * glyph_subpixels));
-        if (!mask.coverage.isNull())
-            put_ink(image, mask.coverage, QPoint(int(px), int(py)) + mask.offset);
+// White over `mask`'s spans on image row `y`.
+void erase_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
+    const int r = y - at.y() - mask.top;
+    if (r < 0 || r + 1 >= mask.rows.size())
+        return;
+    for (qsizetype i = mask.rows[r]; i < mask.rows[r + 1]; ++i) {
+        const GlyphMask::Span &span = mask.spans[i];
+        const int x0 = at.x() + span.x;
+        const int first = std::max(x0, 0);
+        const int last = std::min(x0 + span.length, width);
+        if (first < last)
+            std::fill(row + first, row + last, 0xffffffffu);
+    }
+}
+
+void fill_white(QImage &image, const QRect &area) {
+    const QRect r = area & image.rect();
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
+        std::fill(row + r.left(), row + r.right() + 1, 0xffffffffu);
+    }
+}
+
+// What a render left in an image: the glyphs and the area of the frame lines.
+// An image that still holds exactly that (its cacheKey unchanged since) is
+// made white again by erasing them, at a cost that follows the ink, not the
+// picture's area.
+struct Drawn {
+    qint64 key = 0;
+    std::vector<PlacedMask> glyphs;
+    QRect lines;
+};
+
+// The last few renders: the clipboard holds one picture while the next is
+// drawn into another.
+std::vector<Drawn> &drawn_pictures() {
+    static std::vector<Drawn> drawn;
+    return drawn;
+}
+
+// White background and glyphs, one row at a time: a row of a wide picture
+// is read and written in order, where a glyph at a time would visit a new
+// page of memory on every row. On a picture that still holds `before`, only
+// its ink is made white again, so the cost follows the ink, not the area.
+void draw_glyphs(QImage &image, const std::vector<PlacedMask> &placed, const Drawn *before) {
+    if (before)
+        fill_white(image, before->lines);
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
+        if (before) {
+            for (const PlacedMask &g : before->glyphs)
+                erase_ink(row, width, *g.mask, g.at, y);
+        } else {
+            std::fill(row, row + width, 0xffffffffu);
+        }
+        for (const PlacedMask &g : placed)
+            put_ink(row, width, *g.mask, g.at, y);
     }
 }
 
@@ -287,15 +365,32 @@ bool render_symbol_image(const RenderInput &in, QImage &image) {
         image = std::move(fresh);
     }
     image.setDevicePixelRatio(in.scale);
-    image.fill(Qt::white);
 
-    for (const QGlyphRun &run : scene.runs)
-        draw_run(image, run, in.scale);
+    std::vector<Drawn> &drawn = drawn_pictures();
+    const auto before = std::find_if(drawn.begin(), drawn.end(),
+                                     [&](const Drawn &d) { return d.key == image.cacheKey(); });
+    Drawn now;
+    now.glyphs = place_masks(scene.runs, in.scale);
+    draw_glyphs(image, now.glyphs, before != drawn.end() ? &*before : nullptr);
+    if (before != drawn.end())
+        drawn.erase(before);
     if (!scene.lines.isEmpty()) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::black, frame_line_width, Qt::SolidLine, Qt::FlatCap));
         p.drawLines(scene.lines);
+        QRectF area;
+        for (const QLineF &line : scene.lines)
+            area |= QRectF(line.p1(), line.p2()).normalized();
+        // The pen's half width and antialiasing reach a little beyond the ends.
+        now.lines = QTransform::fromScale(in.scale, in.scale)
+                        .mapRect(area)
+                        .toAlignedRect()
+                        .adjusted(-2, -2, 2, 2);
     }
+    now.key = image.cacheKey();
+    drawn.insert(drawn.begin(), std::move(now));
+    if (drawn.size() > 4)
+        drawn.pop_back();
     return true;
 }
