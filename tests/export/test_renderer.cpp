@@ -1,4 +1,5 @@
 #include "codemap.h"
+#include "glyph_cache.h"
 #include "render_geometry.h"
 #include "renderer.h"
 #include "symbol_string.h"
@@ -158,7 +159,9 @@ private slots:
     void composite_symbols();
     void text_placement_data();
     void text_placement();
+    void redraw_in_place_data();
     void redraw_in_place();
+    void glyph_cache_stays_bounded();
     void too_large_data();
     void too_large();
     void glyphs_match_their_outlines_data();
@@ -454,9 +457,20 @@ void TestRenderer::text_placement() {
 
 // A picture of the same size is drawn over the kept one; nothing of the
 // previous picture survives.
+void TestRenderer::redraw_in_place_data() {
+    QTest::addColumn<QString>("symbol");
+    QTest::newRow("simple") << QString();
+    QTest::newRow("composite") << symbol_list()[0];
+}
+
+// A picture of the same size is drawn over the kept one; nothing of the
+// previous picture survives, also where it was changed after its render.
 void TestRenderer::redraw_in_place() {
-    const RenderInput first = input(QStringLiteral("X"), QStringLiteral("Y"), QString(), 12, 2);
-    const RenderInput second = input(QStringLiteral("Y"), QStringLiteral("X"), QString(), 12, 2);
+    QFETCH(QString, symbol);
+    // The same glyphs in another order: a picture of the same size.
+    const QString a = QStringLiteral("X\u00EB\u2013Y"), b = QStringLiteral("\u00EBY\u2013X");
+    const RenderInput first = input(a, b, symbol, 12, 2);
+    const RenderInput second = input(b, a, symbol, 12, 2);
     QImage image;
     QVERIFY(render_symbol_image(first, image));
     const QImage first_picture = image.copy();
@@ -474,6 +488,34 @@ void TestRenderer::redraw_in_place() {
     QVERIFY(render_symbol_image(first, image));
     QCOMPARE(held, fresh);
     QCOMPARE(image, first_picture);
+
+    // Ink put into the picture by others goes too.
+    image.setPixel(image.width() - 1, image.height() - 1, qRgb(0, 0, 0));
+    QPainter(&image).fillRect(QRect(0, 0, 3, 3), Qt::black);
+    QVERIFY(render_symbol_image(second, image));
+    QCOMPARE(image, fresh);
+}
+
+// Glyphs at ever new sizes fill the glyph cache to its bound and no further;
+// a picture drawn after masks were dropped is the same as before.
+void TestRenderer::glyph_cache_stays_bounded() {
+    const RenderInput in = input(worked_frame, worked_frame, symbol_list()[0], 36, 2);
+    QImage before;
+    QVERIFY(render_symbol_image(in, before));
+    std::size_t most = 0;
+    for (int i = 1; i <= 80 && most < glyph_cache_bytes / 2; ++i) {
+        QImage image;
+        QVERIFY(render_symbol_image(
+            input(worked_frame, worked_frame, symbol_list()[0], 36, 2.0f + float(i) / 64), image));
+        most = std::max(most, glyph_cache_size());
+        QVERIFY(glyph_cache_size() <= glyph_cache_bytes);
+    }
+    QVERIFY2(most >= glyph_cache_bytes / 2, "the cache never filled");
+    clear_glyph_cache();
+    QCOMPARE(glyph_cache_size(), std::size_t(0));
+    QImage after;
+    QVERIFY(render_symbol_image(in, after));
+    QCOMPARE(after, before);
 }
 
 void TestRenderer::too_large_data() {
