@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -219,6 +220,14 @@ inline quint32 byte_mul(quint32 x, quint32 a) {
     return x | t;
 }
 
+// Black ink of coverage a over white, for every a: most ink lands on white.
+constexpr std::array<quint32, 256> ink_on_white = [] {
+    std::array<quint32, 256> table{};
+    for (quint32 a = 0; a < 256; ++a)
+        table[a] = 0xff000000u | (255 - a) * 0x010101u;
+    return table;
+}();
+
 // A glyph's mask and where its origin falls, in whole device pixels.
 struct PlacedMask {
     std::shared_ptr<const GlyphMask> mask;
@@ -261,7 +270,8 @@ void put_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
         const uchar *cover = coverage + span.at - x0;
         for (int x = std::max(x0, 0); x < last; ++x) {
             const quint32 a = cover[x];
-            row[x] = byte_mul(row[x], 255 - a) + (a << 24);
+            const quint32 under = row[x];
+            row[x] = under == 0xffffffffu ? ink_on_white[a] : byte_mul(under, 255 - a) + (a << 24);
         }
     }
 }
