@@ -549,9 +549,11 @@ void TestRenderer::glyphs_match_their_outlines_data() {
     QTest::addColumn<int>("paste");
     QTest::addColumn<float>("s");
     const QString first = symbol_list().constFirst();
-    for (int paste : {8, 20, 36})
+    // Every paste size the Settings page offers, and none (text at 10).
+    for (const QString &size : codemap::font_size_items())
         for (float s : {1.0f, 2.0f})
-            QTest::addRow("frame %d s=%g", paste, double(s)) << first << paste << s;
+            QTest::addRow("frame %s s=%g", size.isEmpty() ? "none" : qPrintable(size), double(s))
+                << first << size.toInt() << s;
     for (const QString &g : symbol_list())
         for (float s : {1.0f, 2.0f})
             QTest::addRow("U+%04X 36 s=%g", g.at(0).unicode(), double(s)) << g << 36 << s;
