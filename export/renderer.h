@@ -65,5 +65,7 @@ SymbolScene layout_symbol_scene(const RenderInput &in);
 // the picture's size changes and redrawn each time; its devicePixelRatio is s.
 // Returns false, leaving `image` as it was, when the picture would be larger than
 // max_image_side on a side or cannot be allocated, or when s is not positive.
-// Glyphs are drawn from masks kept between renders (glyph_cache.h).
+// Glyphs are drawn from masks kept between renders (glyph_cache.h); the
+// renderer's caches ask that it be called from one thread, the user-interface
+// thread, as are measure_text and the layout functions.
 bool render_symbol_image(const RenderInput &in, QImage &image);

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTest>
 #include <cmath>
 
@@ -162,6 +163,7 @@ private slots:
     void redraw_in_place_data();
     void redraw_in_place();
     void glyph_cache_stays_bounded();
+    void missing_characters_from_another_face();
     void too_large_data();
     void too_large();
     void glyphs_match_their_outlines_data();
@@ -602,6 +604,30 @@ void TestRenderer::glyphs_match_their_outlines() {
         QVERIFY(
             !close_to(ink_departure(moved, reference, glyph_cell(scene.runs[g.run], g.index, s))));
     }
+}
+
+// A character the font lacks is measured and drawn in the face a text widget
+// would use for it, between the font's own glyphs.
+void TestRenderer::missing_characters_from_another_face() {
+    const QString missing = QStringLiteral("\u2603"); // a snowman: in DejaVu Sans, not in ours
+    if (QRawFont::fromFont(font).supportsCharacter(missing.at(0)))
+        QSKIP("the font has the character");
+    const QString line = QStringLiteral("X") + missing + QStringLiteral("X");
+    const RenderInput in = input(line, QString(), QString(), 20, 2);
+    const SymbolScene scene = layout_symbol_scene(in);
+    QCOMPARE(scene.runs.size(), 3);
+    QVERIFY(scene.runs[1].rawFont().familyName() != scene.runs[0].rawFont().familyName());
+    QVERIFY(scene.runs[1].glyphIndexes().constFirst() != 0);
+    const float width = float(measure_text(font, 20, line).width());
+    QVERIFY(width > float(measure_text(font, 20, QStringLiteral("XX")).width()));
+    QCOMPARE(scene.layout.Wt, width);
+
+    QImage picture;
+    QVERIFY(render_symbol_image(in, picture));
+    const QImage reference = outline_reference(scene, 2);
+    const Departure d = ink_departure(picture, reference, glyph_cell(scene.runs[1], 0, 2));
+    QVERIFY(d.total > 0);
+    QVERIFY(close_to(d));
 }
 
 QTEST_MAIN(TestRenderer)
