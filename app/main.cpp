@@ -2,13 +2,11 @@
 // symbol font and keeps the result on the clipboard.
 #include "bundled_font.h"
 #include "mainform.h"
-#include "renderer.h"
 #include "startup_report.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
-    enable_large_glyph_cache();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvik Wizard"));
     QApplication::setApplicationVersion(QStringLiteral(SORVIK_VERSION));

@@ -58,7 +58,8 @@ public:
     PopupComboBox *Datum1Combobox, *DatumCond1ComboBox, *Datum2Combobox, *DatumCond2ComboBox,
         *Datum3Combobox, *DatumCond3ComboBox;
     PopupComboBox *Composite;
-    QImage Image1; // the renderer's drawing surface; never shown
+    QImage Image1;      // the renderer's drawing surface; never shown
+    QImage Image1Spare; // the previous picture, drawn over next while the clipboard holds Image1
 
     // Symbols and Symbols2 pages: SpeedButton1 ... SpeedButton128.
     std::vector<QToolButton *> SpeedButtons;
@@ -108,7 +109,7 @@ public:
 
     // Publishing.
     void put_in_clipboard();
-    void put_image_in_clipboard_FMX();
+    void put_image_in_clipboard();
 
     // Font status and installation: the font folders and install action, and
     // what shows the message box (a modal box unless a test sets it).

@@ -9,6 +9,7 @@
 #include "widgets.h"
 
 #include <QLineEdit>
+#include <utility>
 
 namespace {
 
@@ -34,10 +35,10 @@ void TMainForm::put_in_clipboard() {
     if (!ImageOnly->isChecked())
         return;
     clean_line(BottomDisplayEdit);
-    put_image_in_clipboard_FMX();
+    put_image_in_clipboard();
 }
 
-void TMainForm::put_image_in_clipboard_FMX() {
+void TMainForm::put_image_in_clipboard() {
     RenderInput in;
     in.top = TopDisplayEdit->text();
     in.bottom = BottomDisplayEdit->text();
@@ -45,7 +46,14 @@ void TMainForm::put_image_in_clipboard_FMX() {
     in.composite = get_text(Composite);
     in.paste_size = has_text(FontSizeCombo) ? get_text(FontSizeCombo).toInt() : 0;
     in.scale = float(devicePixelRatioF());
-    // A picture too large to draw leaves the clipboard as the text copy left it.
-    if (render_symbol_image(in, Image1))
-        fmx_copy_to_clipboard(Image1);
+    // The clipboard holds the last picture until it takes the next one, so the
+    // two images take turns and neither is allocated anew while sizes stay.
+    std::swap(Image1, Image1Spare);
+    if (render_symbol_image(in, Image1)) {
+        copy_image_to_clipboard(Image1);
+        return;
+    }
+    // A picture too large to draw leaves the clipboard as the text copy left it
+    // and Image1 as the last picture.
+    std::swap(Image1, Image1Spare);
 }

@@ -1,7 +1,12 @@
-// One publish of the main window, in text mode and in composite mode
-// (paste size 36, two lines of 40 symbols, canvas scale 2), offscreen.
+// One publish of the main window in text mode and in composite mode (paste
+// size 36, two lines of 40 symbols, canvas scale 2), and the picture alone at
+// paste sizes 36 and 72 with 40 and 200 symbols a line. Runs on the platform
+// QT_QPA_PLATFORM names (offscreen when unset). Every picture is first checked
+// to hold the ink of each of its glyphs: timing a blank picture says nothing.
 #include "bundled_font.h"
+#include "clipboard.h"
 #include "codemap.h"
+#include "glyph_cache.h"
 #include "list_routines.h"
 #include "mainform.h"
 #include "renderer.h"
@@ -9,51 +14,186 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <benchmark/benchmark.h>
+#include <utility>
 
 namespace {
 
 TMainForm *form = nullptr;
 
-QString forty_symbols(int shift) {
+QString symbols(int count, int shift) {
     QString s;
-    const QStringList &symbols = codemap::symbol_items();
-    for (int i = 0; i < 40; ++i)
-        s += symbols[1 + (i + shift) % (symbols.size() - 1)];
+    const QStringList &items = codemap::symbol_items();
+    for (int i = 0; i < count; ++i)
+        s += items[1 + (i + shift) % (items.size() - 1)];
     return s;
 }
 
-void set_composite(bool on) {
-    form->ImageOnly->setChecked(on);
-    form->TopDisplayEdit->setText(forty_symbols(0));
-    form->BottomDisplayEdit->setText(forty_symbols(3));
+int dark_pixels(const QImage &image, const QRect &cell) {
+    int n = 0;
+    const QRect r = cell & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+// Empty when every glyph whose outline has ink has most of that ink in the
+// picture; else which glyph lacks it.
+std::string missing_ink(const RenderInput &in, const QImage &picture) {
+    const SymbolScene scene = layout_symbol_scene(in);
+    if (picture.size() != QSize(scene.layout.width, scene.layout.height))
+        return "picture of the wrong size";
+    const qreal s = in.scale;
+    for (const QGlyphRun &run : scene.runs) {
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            const QPainterPath outline =
+                run.rawFont().pathForGlyph(run.glyphIndexes()[i]).translated(run.positions()[i]);
+            const QRect cell = QTransform::fromScale(s, s)
+                                   .mapRect(outline.boundingRect())
+                                   .toAlignedRect()
+                                   .adjusted(-1, -1, 1, 1);
+            QImage reference(cell.size(), QImage::Format_ARGB32_Premultiplied);
+            reference.fill(Qt::white);
+            QPainter p(&reference);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-cell.topLeft());
+            p.scale(s, s);
+            p.fillPath(outline, Qt::black);
+            p.end();
+            const int want = dark_pixels(reference, reference.rect());
+            if (dark_pixels(picture, cell) < want * 7 / 10)
+                return "glyph " + std::to_string(run.glyphIndexes()[i]) + " lacks its ink";
+        }
+    }
+    return {};
+}
+
+void set_lines(bool composite, const QString &top, const QString &bottom) {
+    form->ImageOnly->setChecked(composite);
+    form->TopDisplayEdit->setText(top);
+    form->BottomDisplayEdit->setText(bottom);
 }
 
 void text_publish(benchmark::State &state) {
-    set_composite(false);
+    set_lines(false, symbols(40, 0), symbols(40, 3));
     for (auto _ : state)
         form->put_in_clipboard();
 }
 
 void composite_publish(benchmark::State &state) {
-    set_composite(true);
+    set_lines(true, symbols(40, 0), symbols(40, 3));
+    form->put_in_clipboard();
+    const RenderInput in{form->TopDisplayEdit->text(),          form->BottomDisplayEdit->text(),
+                         form->TopDisplayEdit->font(),          get_text(form->Composite),
+                         get_text(form->FontSizeCombo).toInt(), float(form->devicePixelRatioF())};
+    if (const std::string missing = missing_ink(in, form->Image1); !missing.empty()) {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
     for (auto _ : state)
         form->put_in_clipboard();
-    state.counters["scale"] = form->devicePixelRatioF();
+    state.counters["scale"] = in.scale;
     state.counters["width"] = form->Image1.width();
     state.counters["height"] = form->Image1.height();
 }
 
-BENCHMARK(text_publish)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(composite_publish)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+RenderInput picture_input(int paste, int count) {
+    return {symbols(count, 0),
+            symbols(count, 3),
+            form->TopDisplayEdit->font(),
+            codemap::composite_items()[1],
+            paste,
+            float(form->devicePixelRatioF())};
+}
+
+// The picture drawn and put on the clipboard as a publish does: into the one
+// of two images the clipboard does not hold.
+void picture_publish(benchmark::State &state) {
+    const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    QImage images[2];
+    if (!render_symbol_image(in, images[0])) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    if (const std::string missing = missing_ink(in, images[0]); !missing.empty()) {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
+    int next = 1;
+    for (auto _ : state) {
+        render_symbol_image(in, images[next]);
+        copy_image_to_clipboard(images[next]);
+        next = 1 - next;
+    }
+    state.counters["symbols"] = double(state.range(1));
+    state.counters["MB"] = double(images[0].sizeInBytes()) / (1 << 20);
+    state.counters["glyphMB"] = double(glyph_cache_size()) / (1 << 20);
+}
+
+// The same with one image, which the clipboard holds at every render: each
+// publish allocates a fresh picture.
+void picture_publish_fresh(benchmark::State &state) {
+    const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    QImage image;
+    if (!render_symbol_image(in, image)) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    for (auto _ : state) {
+        render_symbol_image(in, image);
+        copy_image_to_clipboard(image);
+    }
+    state.counters["MB"] = double(image.sizeInBytes()) / (1 << 20);
+}
+
+// The floor: a white picture of the same size put on the clipboard.
+void fill_and_put(benchmark::State &state) {
+    const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    const RenderLayout l = layout_symbol_image(in);
+    QImage images[2] = {QImage(l.width, l.height, QImage::Format_ARGB32_Premultiplied),
+                        QImage(l.width, l.height, QImage::Format_ARGB32_Premultiplied)};
+    int next = 0;
+    for (auto _ : state) {
+        images[next].fill(Qt::white);
+        QGuiApplication::clipboard()->setImage(images[next]);
+        next = 1 - next;
+    }
+}
+
+// First drawing of every glyph: rasterising the masks.
+void picture_uncached(benchmark::State &state) {
+    const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    QImage image;
+    for (auto _ : state) {
+        clear_glyph_cache();
+        render_symbol_image(in, image);
+    }
+}
+
+constexpr auto unit = benchmark::kMicrosecond;
+BENCHMARK(text_publish)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(composite_publish)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
+const std::vector<std::vector<int64_t>> cases = {{36, 72}, {40, 200}};
+BENCHMARK(picture_publish)->ArgsProduct(cases)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(fill_and_put)->ArgsProduct(cases)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(picture_publish_fresh)
+    ->Args({72, 200})
+    ->Unit(unit)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(picture_uncached)->Args({36, 40})->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
-    enable_large_glyph_cache();
     QApplication app(argc, argv);
     register_bundled_font(QCoreApplication::applicationDirPath());
     TMainForm window;

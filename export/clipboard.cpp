@@ -10,7 +10,7 @@ QString delete_nulls_from_string(const QString &s) {
     return out;
 }
 
-void fmx_copy_to_clipboard(const QImage &image) {
+void copy_image_to_clipboard(const QImage &image) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;

@@ -10,4 +10,4 @@ QString delete_nulls_from_string(const QString &s);
 
 // Puts the image on the clipboard as a PNG picture, replacing what it held.
 // Does nothing when the platform offers no clipboard.
-void fmx_copy_to_clipboard(const QImage &image);
+void copy_image_to_clipboard(const QImage &image);

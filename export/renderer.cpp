@@ -1,59 +1,132 @@
 #include "renderer.h"
 
 #include "codemap.h"
+#include "glyph_cache.h"
 #include "render_geometry.h"
 
-#include <QFontMetricsF>
-#include <QLineF>
+#include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
-// QFont resolves every size to whole pixels, so 22.8 would become 23. A
-// fractional size (the composite symbol's P × 1.9) is therefore taken from the
-// font at ten times that size and drawn under a painter scale of 1/10: measures
-// and glyphs stay true to a tenth of a unit. Whole sizes use the font directly,
-// with the hinting the platform gives any text at that size.
+// The font at one size in logical units. QRawFont keeps a fractional pixel
+// size (QFont would round 22.8 to 23), and its design advances and outlines
+// scale exactly, so the measures and the drawing agree at every size.
 struct SizedFont {
-    QFont font;
-    qreal unit; // font pixels per logical unit
-    QFontMetricsF metrics;
+    QFont font; // the font asked for: chooses faces for characters `raw` lacks
+    QRawFont raw;
+    float size = 0;
 };
 
-SizedFont sized_font(const QFont &base, float size) {
-    const qreal unit = size == std::nearbyint(size) ? 1 : 10;
-    QFont font(base);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * unit))));
-    return {font, unit, QFontMetricsF(font)};
+QRawFont raw_font(const QFont &font) {
+    // Resolving a QFont to its file goes through the font database; the last
+    // answer serves the next render, which almost always asks the same.
+    static QFont last_font;
+    static QRawFont last_raw;
+    if (!last_raw.isValid() || font != last_font) {
+        last_raw = QRawFont::fromFont(font);
+        last_font = font;
+    }
+    return last_raw;
+}
+
+SizedFont sized_font(const QFont &font, float size) {
+    QRawFont raw = raw_font(font);
+    if (raw.isValid())
+        raw.setPixelSize(size);
+    return {font, raw, size};
+}
+
+// The face that draws `c` when `font`'s own face lacks it, as text widgets
+// choose it; an invalid font when none has it.
+QRawFont fallback_font(const QFont &font, QChar c) {
+    static QHash<QString, QRawFont> found;
+    const QString key = font.key() + c;
+    if (const auto it = found.constFind(key); it != found.constEnd())
+        return *it;
+    QTextLayout layout(QString(c), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QRawFont raw;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        if (!run.glyphIndexes().isEmpty() && run.glyphIndexes().constFirst() != 0)
+            raw = run.rawFont();
+    found.insert(key, raw);
+    return raw;
+}
+
+// Glyphs of `text` placed from `origin`, the top-left corner of its line box,
+// in runs of one face each; `width` is the sum of their advances.
+struct PlacedText {
+    QList<QGlyphRun> runs;
+    qreal width = 0;
+};
+
+PlacedText place(const SizedFont &f, QPointF origin, const QString &text) {
+    PlacedText out;
+    if (text.isEmpty() || !f.raw.isValid())
+        return out;
+    constexpr QRawFont::LayoutFlags flags = QRawFont::KernedAdvances | QRawFont::UseDesignMetrics;
+    const qreal baseline = origin.y() + f.raw.ascent();
+    qreal x = origin.x();
+    auto add_run = [&](const QRawFont &raw, const QList<quint32> &glyphs) {
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        for (const QPointF &advance : raw.advancesForGlyphIndexes(glyphs, flags)) {
+            positions.append(QPointF(x, baseline));
+            x += advance.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        out.runs.append(run);
+    };
+    const QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || !glyphs.contains(0)) {
+        add_run(f.raw, glyphs);
+    } else {
+        // Characters the face lacks come from the face a text widget would use.
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && glyphs[i] != 0)
+                continue;
+            if (i > from)
+                add_run(f.raw, glyphs.mid(from, i - from));
+            if (i == text.size())
+                break;
+            QRawFont other = fallback_font(f.font, text[i]);
+            if (other.isValid()) {
+                other.setPixelSize(f.size);
+                add_run(other, other.glyphIndexesForString(text.mid(i, 1)));
+            } else {
+                add_run(f.raw, {0});
+            }
+            from = i + 1;
+        }
+    }
+    out.width = x - origin.x();
+    return out;
 }
 
 float text_width(const SizedFont &f, const QString &text) {
-    return text.isEmpty() ? 0 : static_cast<float>(f.metrics.horizontalAdvance(text) / f.unit);
+    return static_cast<float>(place(f, QPointF(), text).width);
 }
 
 float text_height(const SizedFont &f, const QString &text) {
-    return text.isEmpty() ? 0 : static_cast<float>(f.metrics.height() / f.unit);
-}
-
-// Places the text's line box with its top-left corner at `at`. Drawing from the
-// baseline point clips nothing but the image's edge.
-void draw_text(QPainter &p, const SizedFont &f, QPointF at, const QString &text) {
-    if (text.isEmpty())
-        return;
-    p.setFont(f.font);
-    if (f.unit == 1) {
-        p.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
-        return;
-    }
-    p.save();
-    p.translate(at);
-    p.scale(1 / f.unit, 1 / f.unit);
-    p.drawText(QPointF(0, f.metrics.ascent()), text);
-    p.restore();
+    if (text.isEmpty() || !f.raw.isValid())
+        return 0;
+    return static_cast<float>(f.raw.ascent() + f.raw.descent());
 }
 
 bool is_composite(const QString &composite) {
@@ -109,29 +182,163 @@ std::optional<int> pixel_side(float extent) {
     return std::max(1, static_cast<int>(r));
 }
 
-void draw_composite(QPainter &p, const Measured &m, const RenderInput &in) {
+SymbolScene scene_of(const Measured &m, const RenderInput &in) {
+    SymbolScene scene;
+    scene.layout = m.layout;
+    scene.layout.width = pixel_side(m.layout.W).value_or(0);
+    scene.layout.height = pixel_side(m.layout.H).value_or(0);
     const RenderLayout &l = m.layout;
     const float top = image_margin;
-    draw_text(p, m.text, QPointF(l.W1, top), in.top);
-    draw_text(p, m.text, QPointF(l.W1, get_bottom_line_y(top, l.T)), in.bottom);
-    draw_text(p, *m.symbol,
-              QPointF(get_left_composite_offset(l.W1), get_top_composite_offset(top, l.H1)),
-              in.composite);
+    const float x = l.composite ? l.W1 : 0;
+    scene.runs += place(m.text, QPointF(x, top), in.top).runs;
+    scene.runs += place(m.text, QPointF(x, get_bottom_line_y(top, l.T)), in.bottom).runs;
+    if (!l.composite)
+        return scene;
 
+    scene.runs +=
+        place(*m.symbol,
+              QPointF(get_left_composite_offset(l.W1), get_top_composite_offset(top, l.H1)),
+              in.composite)
+            .runs;
     const qreal yT = get_top_composite_line_y(top, l.T);
     const qreal yB = get_bottom_composite_line_y(top, l.T);
     const qreal xR = l.W1 + 1.0f;
     const qreal xL = 2.5;
-    const QLineF lines[] = {{xL, yT, xR, yT}, {xL, yT, xL, yB}, {xL, yB, xR, yB}, {xR, yT, xR, yB}};
+    scene.lines = {{xL, yT, xR, yT}, {xL, yT, xL, yB}, {xL, yB, xR, yB}};
     // At scale 1 the Top line's frame supplies the box's right side.
-    p.setPen(QPen(Qt::black, 0.5, Qt::SolidLine, Qt::FlatCap));
-    p.drawLines(lines, in.scale > 1 ? 4 : 3);
+    if (in.scale > 1)
+        scene.lines.append({xR, yT, xR, yB});
+    return scene;
 }
 
-void draw_simple(QPainter &p, const Measured &m, const RenderInput &in) {
-    const float top = image_margin;
-    draw_text(p, m.text, QPointF(0, top), in.top);
-    draw_text(p, m.text, QPointF(0, get_bottom_line_y(top, m.layout.T)), in.bottom);
+// x × a / 255 for the four bytes of x at once.
+inline quint32 byte_mul(quint32 x, quint32 a) {
+    quint32 t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+// Black ink of coverage a over white, for every a: most ink lands on white.
+constexpr std::array<quint32, 256> ink_on_white = [] {
+    std::array<quint32, 256> table{};
+    for (quint32 a = 0; a < 256; ++a)
+        table[a] = 0xff000000u | (255 - a) * 0x010101u;
+    return table;
+}();
+
+// A glyph's mask and where its origin falls, in whole device pixels.
+struct PlacedMask {
+    std::shared_ptr<const GlyphMask> mask;
+    QPoint at;
+};
+
+std::vector<PlacedMask> place_masks(const QList<QGlyphRun> &runs, float s) {
+    std::vector<PlacedMask> placed;
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        const QByteArray key = glyph_font_key(font);
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            // The origin in quarter pixels, split into a whole pixel and the rest.
+            const auto qx = qint64(std::llround(positions[i].x() * s * glyph_subpixels));
+            const auto qy = qint64(std::llround(positions[i].y() * s * glyph_subpixels));
+            const qint64 px = (qx - (qx < 0 ? glyph_subpixels - 1 : 0)) / glyph_subpixels;
+            const qint64 py = (qy - (qy < 0 ? glyph_subpixels - 1 : 0)) / glyph_subpixels;
+            auto mask = glyph_mask(font, key, glyphs[i], s, int(qx - px * glyph_subpixels),
+                                   int(qy - py * glyph_subpixels));
+            if (!mask->spans.isEmpty())
+                placed.push_back({std::move(mask), QPoint(int(px), int(py))});
+        }
+    }
+    return placed;
+}
+
+// Black ink of `mask`'s spans on image row `y` over premultiplied ARGB
+// pixels, the mask's origin at `at`.
+void put_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
+    const int r = y - at.y() - mask.top;
+    if (r < 0 || r + 1 >= mask.rows.size())
+        return;
+    const auto *coverage = reinterpret_cast<const uchar *>(mask.coverage.constData());
+    for (qsizetype i = mask.rows[r]; i < mask.rows[r + 1]; ++i) {
+        const GlyphMask::Span &span = mask.spans[i];
+        const int x0 = at.x() + span.x;
+        const int last = std::min(x0 + span.length, width);
+        const uchar *cover = coverage + span.at - x0;
+        for (int x = std::max(x0, 0); x < last; ++x) {
+            const quint32 a = cover[x];
+            const quint32 under = row[x];
+            row[x] = under == 0xffffffffu ? ink_on_white[a] : byte_mul(under, 255 - a) + (a << 24);
+        }
+    }
+}
+
+// White over `mask`'s spans on image row `y`.
+void erase_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
+    const int r = y - at.y() - mask.top;
+    if (r < 0 || r + 1 >= mask.rows.size())
+        return;
+    for (qsizetype i = mask.rows[r]; i < mask.rows[r + 1]; ++i) {
+        const GlyphMask::Span &span = mask.spans[i];
+        const int x0 = at.x() + span.x;
+        const int first = std::max(x0, 0);
+        const int last = std::min(x0 + span.length, width);
+        if (first < last)
+            std::fill(row + first, row + last, 0xffffffffu);
+    }
+}
+
+void fill_white(QImage &image, const QRect &area) {
+    const QRect r = area & image.rect();
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
+        std::fill(row + r.left(), row + r.right() + 1, 0xffffffffu);
+    }
+}
+
+// What a render left in an image: the glyphs and the area of the frame lines.
+// An image that still holds exactly that (its cacheKey unchanged since) is
+// made white again by erasing them, at a cost that follows the ink, not the
+// picture's area.
+struct Drawn {
+    qint64 key = 0;
+    std::vector<PlacedMask> glyphs;
+    QRect lines;
+};
+
+// The last few renders: the clipboard holds one picture while the next is
+// drawn into another.
+std::vector<Drawn> &drawn_pictures() {
+    static std::vector<Drawn> drawn;
+    return drawn;
+}
+
+// White background and glyphs, one row at a time: a row of a wide picture
+// is read and written in order, where a glyph at a time would visit a new
+// page of memory on every row. On a picture that still holds `before`, only
+// its ink is made white again, so the cost follows the ink, not the area.
+void draw_glyphs(QImage &image, const std::vector<PlacedMask> &placed, const Drawn *before) {
+    if (before)
+        fill_white(image, before->lines);
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
+        if (before) {
+            for (const PlacedMask &g : before->glyphs)
+                erase_ink(row, width, *g.mask, g.at, y);
+        } else {
+            std::fill(row, row + width, 0xffffffffu);
+        }
+        for (const PlacedMask &g : placed)
+            put_ink(row, width, *g.mask, g.at, y);
+    }
 }
 
 } // namespace
@@ -142,22 +349,22 @@ QSizeF measure_text(const QFont &font, float size, const QString &text) {
 }
 
 RenderLayout layout_symbol_image(const RenderInput &in) {
-    RenderLayout l = measure(in).layout;
-    l.width = pixel_side(l.W).value_or(0);
-    l.height = pixel_side(l.H).value_or(0);
-    return l;
+    return layout_symbol_scene(in).layout;
+}
+
+SymbolScene layout_symbol_scene(const RenderInput &in) {
+    return scene_of(measure(in), in);
 }
 
 bool render_symbol_image(const RenderInput &in, QImage &image) {
     if (!(in.scale > 0))
         return false;
-    const Measured m = measure(in);
-    const std::optional<int> width = pixel_side(m.layout.W);
-    const std::optional<int> height = pixel_side(m.layout.H);
-    if (!width || !height)
+    const SymbolScene scene = layout_symbol_scene(in);
+    const RenderLayout &l = scene.layout;
+    if (l.width == 0 || l.height == 0)
         return false;
 
-    const QSize size(*width, *height);
+    const QSize size(l.width, l.height);
     constexpr QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     // An image still shared (the clipboard keeps the last picture) would be
     // copied by the first paint; a new one costs no more than that copy.
@@ -168,19 +375,32 @@ bool render_symbol_image(const RenderInput &in, QImage &image) {
         image = std::move(fresh);
     }
     image.setDevicePixelRatio(in.scale);
-    image.fill(Qt::white);
 
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
-    if (m.layout.composite)
-        draw_composite(p, m, in);
-    else
-        draw_simple(p, m, in);
+    std::vector<Drawn> &drawn = drawn_pictures();
+    const auto before = std::find_if(drawn.begin(), drawn.end(),
+                                     [&](const Drawn &d) { return d.key == image.cacheKey(); });
+    Drawn now;
+    now.glyphs = place_masks(scene.runs, in.scale);
+    draw_glyphs(image, now.glyphs, before != drawn.end() ? &*before : nullptr);
+    if (before != drawn.end())
+        drawn.erase(before);
+    if (!scene.lines.isEmpty()) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, frame_line_width, Qt::SolidLine, Qt::FlatCap));
+        p.drawLines(scene.lines);
+        QRectF area;
+        for (const QLineF &line : scene.lines)
+            area |= QRectF(line.p1(), line.p2()).normalized();
+        // The pen's half width and antialiasing reach a little beyond the ends.
+        now.lines = QTransform::fromScale(in.scale, in.scale)
+                        .mapRect(area)
+                        .toAlignedRect()
+                        .adjusted(-2, -2, 2, 2);
+    }
+    now.key = image.cacheKey();
+    drawn.insert(drawn.begin(), std::move(now));
+    if (drawn.size() > 4)
+        drawn.pop_back();
     return true;
-}
-
-void enable_large_glyph_cache() {
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "160");
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
+#include <QLineF>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 
@@ -31,22 +34,38 @@ struct RenderLayout {
 // QPainter's raster engine no longer guarantees what it draws.
 inline constexpr int max_image_side = 32767;
 
-// Width (horizontal advance) and height (line height) of `text` in `font` at
-// `size` logical units; 0 by 0 for an empty string. Sizes are honoured to a tenth.
+// Everything the picture shows, in logical units: what a raster or a vector
+// writer draws on a white background of layout.width × layout.height pixels.
+struct SymbolScene {
+    RenderLayout layout;
+    // The Top line, the Bottom line and the composite symbol, in runs of one
+    // face each (a character the font lacks comes from the face a text widget
+    // would use). Each run's raw font has the run's size in logical units as its pixel size;
+    // glyph positions are origins on the baseline.
+    QList<QGlyphRun> runs;
+    // Frame lines: solid black, frame_line_width wide, flat ends.
+    QList<QLineF> lines;
+};
+
+inline constexpr qreal frame_line_width = 0.5;
+
+// Width (sum of the glyphs' advances) and height (ascent plus descent) of
+// `text` in `font` at `size` logical units, exact for fractional sizes; 0 by 0
+// for an empty string.
 QSizeF measure_text(const QFont &font, float size, const QString &text);
 
 // Measures the lines and works out the picture size without drawing.
 RenderLayout layout_symbol_image(const RenderInput &in);
+
+// The layout together with the placed glyphs and frame lines.
+SymbolScene layout_symbol_scene(const RenderInput &in);
 
 // Draws both lines (and in the composite layout the composite symbol and its
 // frame lines) into `image`, which is kept between renders: it is resized when
 // the picture's size changes and redrawn each time; its devicePixelRatio is s.
 // Returns false, leaving `image` as it was, when the picture would be larger than
 // max_image_side on a side or cannot be allocated, or when s is not positive.
+// Glyphs are drawn from masks kept between renders (glyph_cache.h); the
+// renderer's caches ask that it be called from one thread, the user-interface
+// thread, as are measure_text and the layout functions.
 bool render_symbol_image(const RenderInput &in, QImage &image);
-
-// The picture draws glyphs up to about 140 device pixels (size 36 × 1.9 at
-// scale 2); Qt caches rendered glyphs only up to 64 pixels unless told more and
-// would otherwise fill every large glyph's outline anew on each render. Call
-// before the application object exists; a value set in the environment wins.
-void enable_large_glyph_cache();

@@ -1,9 +1,14 @@
 // What another program reads from the CLIPBOARD selection of a real X server.
 // Runs under the X server that the test command starts.
+#include "bundled_font.h"
 #include "codemap.h"
+#include "list_routines.h"
+#include "renderer.h"
 #include "window_driver.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -23,6 +28,16 @@ QByteArray xclip(const QStringList &args) {
     return p.readAllStandardOutput();
 }
 
+// Dark pixels of `image` in the device pixels `cell`.
+int dark_pixels(const QImage &image, const QRect &cell) {
+    int n = 0;
+    const QRect r = cell & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
 } // namespace
 
 class TestClipboardX11 : public QObject {
@@ -33,6 +48,7 @@ private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         qputenv("HOME", home.path().toLocal8Bit());
+        register_bundled_font(qEnvironmentVariable("SORVIK_BIN_DIR"));
     }
 
     void top_line_as_utf8_text() {
@@ -66,6 +82,64 @@ private slots:
             xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")}),
             "PNG");
         QCOMPARE(png.size(), size);
+    }
+
+    // A frame with a composite symbol at paste size 36, read back by another
+    // program: each glyph of the symbol and of the line has its strokes where
+    // its outline puts them.
+    void composite_picture_holds_its_glyphs() {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        drive::choose(form.SymbolCombobox, 1);
+        drive::type(form.ToleranceText, QStringLiteral("0.5"));
+        form.SymbolTabControl->setCurrentIndex(4);
+        drive::choose_text(form.FontSizeCombo, QStringLiteral("36"));
+        drive::click(form.ImageOnly);
+        drive::choose(form.Composite, 1);
+        const QImage png = QImage::fromData(
+            xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")}),
+            "PNG");
+
+        const RenderInput in{form.TopDisplayEdit->text(),
+                             form.BottomDisplayEdit->text(),
+                             form.TopDisplayEdit->font(),
+                             get_text(form.Composite),
+                             36,
+                             float(form.devicePixelRatioF())};
+        QVERIFY(!in.top.isEmpty() && !in.composite.trimmed().isEmpty());
+        const SymbolScene scene = layout_symbol_scene(in);
+        QCOMPARE(png.size(), QSize(scene.layout.width, scene.layout.height));
+        const qreal s = in.scale;
+        int inked = 0;
+        for (const QGlyphRun &run : scene.runs) {
+            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+                const QPainterPath outline = run.rawFont()
+                                                 .pathForGlyph(run.glyphIndexes()[i])
+                                                 .translated(run.positions()[i]);
+                QImage reference(png.size(), QImage::Format_ARGB32_Premultiplied);
+                reference.fill(Qt::white);
+                QPainter p(&reference);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.scale(s, s);
+                p.fillPath(outline, Qt::black);
+                p.end();
+                const QRect cell = QTransform::fromScale(s, s)
+                                       .mapRect(outline.boundingRect())
+                                       .toAlignedRect()
+                                       .adjusted(-1, -1, 1, 1);
+                const int want = dark_pixels(reference, cell);
+                if (want == 0)
+                    continue;
+                ++inked;
+                QVERIFY2(dark_pixels(png, cell) >= want * 7 / 10,
+                         qPrintable(QStringLiteral("glyph %1: %2 dark pixels, its outline %3")
+                                        .arg(run.glyphIndexes()[i])
+                                        .arg(dark_pixels(png, cell))
+                                        .arg(want)));
+            }
+        }
+        QVERIFY(inked >= in.top.size());
     }
 };
 

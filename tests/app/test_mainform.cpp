@@ -357,6 +357,30 @@ private slots:
         QCOMPARE(clipboard_text(), QStringLiteral("top"));
     }
 
+    // Publishes take turns between two images: the one the clipboard holds is
+    // never drawn over, and neither is allocated anew while the size stays.
+    void publishes_alternate_between_two_images() {
+        form->TopDisplayEdit->setText(worked_frame);
+        composite_mode(true);
+        const uchar *buffers[3];
+        QImage pictures[3];
+        for (int i = 0; i < 3; ++i) {
+            form->TopDisplayEdit->setText(i == 1 ? worked_frame.sliced(1) + worked_frame.front()
+                                                 : worked_frame);
+            click(form->ClipboardButton);
+            buffers[i] = form->Image1.constBits();
+            // A deep copy: holding the picture itself would keep it from reuse.
+            pictures[i] =
+                qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).copy();
+            QCOMPARE(pictures[i], form->Image1);
+        }
+        QVERIFY(buffers[1] != buffers[0]);
+        QCOMPARE(buffers[2], buffers[0]);
+        QCOMPARE(pictures[2], pictures[0]);
+        QVERIFY(pictures[1] != pictures[0]);
+        composite_mode(false);
+    }
+
     void a_picture_too_large_leaves_the_text() {
         composite_mode(true);
         form->SymbolTabControl->setCurrentIndex(4);

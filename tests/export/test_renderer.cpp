@@ -1,10 +1,15 @@
 #include "codemap.h"
+#include "glyph_cache.h"
 #include "render_geometry.h"
 #include "renderer.h"
+#include "symbol_string.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTest>
 #include <cmath>
 
@@ -44,6 +49,83 @@ bool all_white(const QImage &image) {
     return true;
 }
 
+// Ink of a pixel on white: 0 (white) .. 255 (black).
+int ink(QRgb c) {
+    return 255 - qGray(c);
+}
+
+// A glyph of a scene: its run and its place in the run.
+struct GlyphAt {
+    qsizetype run = -1, index = -1;
+};
+
+// The scene drawn from the glyphs' outlines at their exact positions, with the
+// frame lines as the renderer draws them; `moved` is drawn one device pixel
+// right of its place.
+QImage outline_reference(const SymbolScene &scene, qreal s, GlyphAt moved = {}) {
+    QImage image(scene.layout.width, scene.layout.height, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(s);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (qsizetype r = 0; r < scene.runs.size(); ++r) {
+        const QGlyphRun &run = scene.runs[r];
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            const QPointF shift(r == moved.run && i == moved.index ? 1 / s : 0, 0);
+            p.fillPath(run.rawFont()
+                           .pathForGlyph(run.glyphIndexes()[i])
+                           .translated(run.positions()[i] + shift),
+                       Qt::black);
+        }
+    }
+    p.setPen(QPen(Qt::black, frame_line_width, Qt::SolidLine, Qt::FlatCap));
+    p.drawLines(scene.lines);
+    return image;
+}
+
+// Device pixels a glyph's outline covers, with a pixel of margin.
+QRect glyph_cell(const QGlyphRun &run, qsizetype i, qreal s) {
+    const QRectF box = run.rawFont()
+                           .pathForGlyph(run.glyphIndexes()[i])
+                           .boundingRect()
+                           .translated(run.positions()[i]);
+    return QRect(QPoint(int(std::floor(box.left() * s)) - 1, int(std::floor(box.top() * s)) - 1),
+                 QPoint(int(std::ceil(box.right() * s)), int(std::ceil(box.bottom() * s))));
+}
+
+// How `picture` departs from `reference` inside `cell`: the summed difference
+// of ink over the reference's ink (total, 0 when alike, 1 or more when the ink
+// is gone or elsewhere; -1 when the reference has no ink there) and the largest
+// difference of one pixel (most, 0 .. 255).
+struct Departure {
+    double total = -1;
+    int most = 0;
+};
+
+Departure ink_departure(const QImage &picture, const QImage &reference, const QRect &cell) {
+    const QRect r = cell & reference.rect();
+    qint64 ink_sum = 0, differ = 0;
+    int most = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int want = ink(reference.pixel(x, y));
+            const int d = std::abs(ink(picture.pixel(x, y)) - want);
+            ink_sum += want;
+            differ += d;
+            most = std::max(most, d);
+        }
+    return {ink_sum == 0 ? -1 : double(differ) / double(ink_sum), most};
+}
+
+// Ink may depart this much from the outline's: masks are drawn from
+// quarter-pixel positions, up to an eighth of a pixel from the exact one.
+bool close_to(const Departure &d) {
+    return d.total <= 0.3 && d.most <= 112;
+}
+
+const QString worked_frame =
+    u({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
+
 QStringList symbol_list() {
     QStringList list = codemap::composite_items();
     list.removeAll(QString());
@@ -78,9 +160,14 @@ private slots:
     void composite_symbols();
     void text_placement_data();
     void text_placement();
+    void redraw_in_place_data();
     void redraw_in_place();
+    void glyph_cache_stays_bounded();
+    void missing_characters_from_another_face();
     void too_large_data();
     void too_large();
+    void glyphs_match_their_outlines_data();
+    void glyphs_match_their_outlines();
 };
 
 void TestRenderer::initTestCase() {
@@ -372,9 +459,20 @@ void TestRenderer::text_placement() {
 
 // A picture of the same size is drawn over the kept one; nothing of the
 // previous picture survives.
+void TestRenderer::redraw_in_place_data() {
+    QTest::addColumn<QString>("symbol");
+    QTest::newRow("simple") << QString();
+    QTest::newRow("composite") << symbol_list()[0];
+}
+
+// A picture of the same size is drawn over the kept one; nothing of the
+// previous picture survives, also where it was changed after its render.
 void TestRenderer::redraw_in_place() {
-    const RenderInput first = input(QStringLiteral("X"), QStringLiteral("Y"), QString(), 12, 2);
-    const RenderInput second = input(QStringLiteral("Y"), QStringLiteral("X"), QString(), 12, 2);
+    QFETCH(QString, symbol);
+    // The same glyphs in another order: a picture of the same size.
+    const QString a = QStringLiteral("X\u00EB\u2013Y"), b = QStringLiteral("\u00EBY\u2013X");
+    const RenderInput first = input(a, b, symbol, 12, 2);
+    const RenderInput second = input(b, a, symbol, 12, 2);
     QImage image;
     QVERIFY(render_symbol_image(first, image));
     const QImage first_picture = image.copy();
@@ -392,6 +490,34 @@ void TestRenderer::redraw_in_place() {
     QVERIFY(render_symbol_image(first, image));
     QCOMPARE(held, fresh);
     QCOMPARE(image, first_picture);
+
+    // Ink put into the picture by others goes too.
+    image.setPixel(image.width() - 1, image.height() - 1, qRgb(0, 0, 0));
+    QPainter(&image).fillRect(QRect(0, 0, 3, 3), Qt::black);
+    QVERIFY(render_symbol_image(second, image));
+    QCOMPARE(image, fresh);
+}
+
+// Glyphs at ever new sizes fill the glyph cache to its bound and no further;
+// a picture drawn after masks were dropped is the same as before.
+void TestRenderer::glyph_cache_stays_bounded() {
+    const RenderInput in = input(worked_frame, worked_frame, symbol_list()[0], 36, 2);
+    QImage before;
+    QVERIFY(render_symbol_image(in, before));
+    std::size_t most = 0;
+    for (int i = 1; i <= 80 && most < glyph_cache_bytes / 2; ++i) {
+        QImage image;
+        QVERIFY(render_symbol_image(
+            input(worked_frame, worked_frame, symbol_list()[0], 36, 2.0f + float(i) / 64), image));
+        most = std::max(most, glyph_cache_size());
+        QVERIFY(glyph_cache_size() <= glyph_cache_bytes);
+    }
+    QVERIFY2(most >= glyph_cache_bytes / 2, "the cache never filled");
+    clear_glyph_cache();
+    QCOMPARE(glyph_cache_size(), std::size_t(0));
+    QImage after;
+    QVERIFY(render_symbol_image(in, after));
+    QCOMPARE(after, before);
 }
 
 void TestRenderer::too_large_data() {
@@ -418,6 +544,90 @@ void TestRenderer::too_large() {
     QCOMPARE(image.cacheKey(), key);
     QCOMPARE(image, before);
     QCOMPARE(image.devicePixelRatio(), qreal(s));
+}
+
+void TestRenderer::glyphs_match_their_outlines_data() {
+    QTest::addColumn<QString>("composite");
+    QTest::addColumn<int>("paste");
+    QTest::addColumn<float>("s");
+    const QString first = symbol_list().constFirst();
+    // Every paste size the Settings page offers, and none (text at 10).
+    for (const QString &size : codemap::font_size_items())
+        for (float s : {1.0f, 2.0f})
+            QTest::addRow("frame %s s=%g", size.isEmpty() ? "none" : qPrintable(size), double(s))
+                << first << size.toInt() << s;
+    for (const QString &g : symbol_list())
+        for (float s : {1.0f, 2.0f})
+            QTest::addRow("U+%04X 36 s=%g", g.at(0).unicode(), double(s)) << g << 36 << s;
+}
+
+// Each glyph's ink matches its outline filled at its exact place. Masks are
+// drawn from quarter-pixel positions, so some departure is expected; a glyph
+// that is missing or a pixel off departs far more, as the reference moved by
+// one pixel shows.
+void TestRenderer::glyphs_match_their_outlines() {
+    QFETCH(QString, composite);
+    QFETCH(int, paste);
+    QFETCH(float, s);
+    const RenderInput in = input(worked_frame, worked_frame, composite, paste, s);
+    const SymbolScene scene = layout_symbol_scene(in);
+    QImage picture;
+    QVERIFY(render_symbol_image(in, picture));
+    const QImage reference = outline_reference(scene, s);
+    QCOMPARE(scene.runs.size(), 3);
+    int inked = 0;
+    Departure worst{0, 0};
+    for (qsizetype r = 0; r < scene.runs.size(); ++r) {
+        const QGlyphRun &run = scene.runs[r];
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            const QRect cell = glyph_cell(run, i, s);
+            const Departure d = ink_departure(picture, reference, cell);
+            if (d.total < 0)
+                continue;
+            ++inked;
+            worst = {std::max(worst.total, d.total), std::max(worst.most, d.most)};
+            QVERIFY2(close_to(d), qPrintable(QStringLiteral("glyph %1 at %2, %3 departs by %4, "
+                                                            "a pixel by %5")
+                                                 .arg(run.glyphIndexes()[i])
+                                                 .arg(run.positions()[i].x())
+                                                 .arg(run.positions()[i].y())
+                                                 .arg(d.total)
+                                                 .arg(d.most)));
+        }
+    }
+    QVERIFY(inked >= 2 * worked_frame.size());
+    qInfo("worst departure %.3f, a pixel %d", worst.total, worst.most);
+
+    // The check sees a glyph one pixel off: a frame glyph of the Top line and the symbol.
+    for (const GlyphAt g : {GlyphAt{0, 3}, GlyphAt{2, 0}}) {
+        const QImage moved = outline_reference(scene, s, g);
+        QVERIFY(
+            !close_to(ink_departure(moved, reference, glyph_cell(scene.runs[g.run], g.index, s))));
+    }
+}
+
+// A character the font lacks is measured and drawn in the face a text widget
+// would use for it, between the font's own glyphs.
+void TestRenderer::missing_characters_from_another_face() {
+    const QString missing = QStringLiteral("\u2603"); // a snowman: in DejaVu Sans, not in ours
+    if (QRawFont::fromFont(font).supportsCharacter(missing.at(0)))
+        QSKIP("the font has the character");
+    const QString line = QStringLiteral("X") + missing + QStringLiteral("X");
+    const RenderInput in = input(line, QString(), QString(), 20, 2);
+    const SymbolScene scene = layout_symbol_scene(in);
+    QCOMPARE(scene.runs.size(), 3);
+    QVERIFY(scene.runs[1].rawFont().familyName() != scene.runs[0].rawFont().familyName());
+    QVERIFY(scene.runs[1].glyphIndexes().constFirst() != 0);
+    const float width = float(measure_text(font, 20, line).width());
+    QVERIFY(width > float(measure_text(font, 20, QStringLiteral("XX")).width()));
+    QCOMPARE(scene.layout.Wt, width);
+
+    QImage picture;
+    QVERIFY(render_symbol_image(in, picture));
+    const QImage reference = outline_reference(scene, 2);
+    const Departure d = ink_departure(picture, reference, glyph_cell(scene.runs[1], 0, 2));
+    QVERIFY(d.total > 0);
+    QVERIFY(close_to(d));
 }
 
 QTEST_MAIN(TestRenderer)
