@@ -1,6 +1,8 @@
 // The Sorvik font as Qt draws it: frames join into closed boxes, weld glyphs
 // into one reference line, free-standing symbols carry no rule, and a line
 // edit shows a whole frame and welding symbol unclipped.
+#include "symbol_string.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -30,17 +32,10 @@ constexpr qreal slack = 1.6;
 // Least darkness (0..255 per pixel) a column or row must gather in a band to count as inked.
 constexpr int inked = 30;
 
-QString text_of(std::initializer_list<char16_t> codes) {
-    QString s;
-    for (char16_t c : codes)
-        s.append(QChar(c));
-    return s;
-}
-
-const QString worked_frame = text_of(
-    {0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
+const QString worked_frame =
+    u({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
 const QString worked_weld =
-    text_of({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
+    u({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
 
 struct ManifestGlyph {
     char16_t code;
@@ -230,7 +225,7 @@ private slots:
         const auto glyphs = manifest_glyphs(framed_families);
         QVERIFY(!glyphs.isEmpty());
         for (const auto &g : glyphs)
-            QTest::newRow(qPrintable(label(g))) << text_of({0xEB, g.code, 0xEC, g.code, 0xED});
+            QTest::newRow(qPrintable(label(g))) << u({0xEB, g.code, 0xEC, g.code, 0xED});
     }
     void every_framed_glyph_joins_the_box() {
         QFETCH(QString, text);
@@ -257,7 +252,7 @@ private slots:
         const auto glyphs = manifest_glyphs(weld_families);
         QVERIFY(!glyphs.isEmpty());
         for (const auto &g : glyphs)
-            QTest::newRow(qPrintable(label(g))) << text_of({0x0390, g.code, g.code, 0x0390});
+            QTest::newRow(qPrintable(label(g))) << u({0x0390, g.code, g.code, 0x0390});
     }
     void every_weld_glyph_continues_the_line() {
         QFETCH(QString, text);
