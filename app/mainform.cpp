@@ -45,6 +45,7 @@ QLineEdit *TMainForm::line_edit(int line) const {
 }
 
 void TMainForm::connect_events() {
+    connect(SavePictureItem, &QAction::triggered, this, &TMainForm::SavePictureItemClick);
     connect(MenuItem2, &QAction::triggered, this, &TMainForm::MenuItem2Click);
     connect(MenuItem4, &QAction::triggered, this, &TMainForm::MenuItem4Click);
     connect(MenuItem5, &QAction::triggered, this, &TMainForm::MenuItem5Click);
