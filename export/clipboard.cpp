@@ -12,15 +12,6 @@ QString delete_nulls_from_string(const QString &s) {
     return out;
 }
 
-void copy_image_to_clipboard(const QImage &image) {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    // QClipboard::setImage offers image/png (and the other image types Qt
-    // converts to) and replaces the previous content as one put.
-    clipboard->setImage(image);
-}
-
 QByteArray line_html(const QString &line, const QString &family, int points) {
     // The family goes into a quoted CSS string inside an attribute: keep only
     // characters that can end neither.
