@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +154,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder is a file") << QStringLiteral("file/picture.png") << QString();
         QTest::newRow("name is a folder") << QStringLiteral("folder.png") << QString();
+        // Only where permissions bind: root writes into any folder.
+        if (::geteuid() != 0)
+            QTest::newRow("read-only folder") << QStringLiteral("locked/picture.svg") << QString();
         QTest::newRow("other type")
             << QStringLiteral("picture.jpg") << QStringLiteral(".png or an .svg");
     }
@@ -163,6 +167,9 @@ private slots:
         QTemporaryDir dir;
         QFile(dir.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::ExeOwner);
         const QStringList before =
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         drive::type(form->TopDisplayEdit, QStringLiteral("ab"));
@@ -178,6 +185,9 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  before);
         QVERIFY(QDir(path).isEmpty() || !QFileInfo(path).isDir());
+        QVERIFY(QDir(dir.filePath(QStringLiteral("locked"))).isEmpty());
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 };
 
