@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "app_data.h"
 #include "bundled_font.h"
+#include "clipboard.h"
 #include "widgets.h"
 
 #include <QAction>
@@ -118,6 +119,9 @@ void TMainForm::FormActivate() {
 
 void TMainForm::FormClose() {
     save_settings();
+    // A clipboard manager copies every format when the program ends, while
+    // Qt is being torn down: the drawing is made before then.
+    make_clipboard_drawing();
 }
 
 bool TMainForm::event(QEvent *e) {

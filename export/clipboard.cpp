@@ -81,11 +81,16 @@ protected:
         }
         if (type != svg_mime_type)
             return QMimeData::retrieveData(type, as);
+        make_drawing();
+        return svg;
+    }
+
+public:
+    void make_drawing() const {
         if (svg_maker) {
             svg = svg_maker();
             svg_maker = nullptr;
         }
-        return svg;
     }
 
 private:
@@ -100,4 +105,12 @@ void copy_picture_to_clipboard(const QImage &image, SvgMaker svg) {
     if (!clipboard)
         return;
     clipboard->setMimeData(new PictureMimeData(image, std::move(svg)));
+}
+
+void make_clipboard_drawing() {
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->ownsClipboard())
+        return;
+    if (const auto *picture = dynamic_cast<const PictureMimeData *>(clipboard->mimeData()))
+        picture->make_drawing();
 }

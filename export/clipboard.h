@@ -27,4 +27,9 @@ using SvgMaker = std::function<QByteArray()>;
 // another program asks for that type. Does nothing without a clipboard.
 void copy_picture_to_clipboard(const QImage &image, SvgMaker svg);
 
+// Makes the SVG drawing of the picture the clipboard holds from this program,
+// if it is not made yet: for a clipboard manager that reads it after the
+// program has begun to end.
+void make_clipboard_drawing();
+
 inline const QString svg_mime_type = QStringLiteral("image/svg+xml");
