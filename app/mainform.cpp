@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "app_data.h"
 #include "bundled_font.h"
+#include "clipboard.h"
 #include "widgets.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@ QLineEdit *TMainForm::line_edit(int line) const {
 }
 
 void TMainForm::connect_events() {
+    connect(SavePictureItem, &QAction::triggered, this, &TMainForm::SavePictureItemClick);
     connect(MenuItem2, &QAction::triggered, this, &TMainForm::MenuItem2Click);
     connect(MenuItem4, &QAction::triggered, this, &TMainForm::MenuItem4Click);
     connect(MenuItem5, &QAction::triggered, this, &TMainForm::MenuItem5Click);
@@ -117,6 +119,9 @@ void TMainForm::FormActivate() {
 
 void TMainForm::FormClose() {
     save_settings();
+    // A clipboard manager copies every format when the program ends, while
+    // Qt is being torn down: the drawing is made before then.
+    make_clipboard_drawing();
 }
 
 bool TMainForm::event(QEvent *e) {

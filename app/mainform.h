@@ -4,6 +4,7 @@
 
 #include "font_status.h"
 #include "linestore.h"
+#include "renderer.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -110,6 +111,18 @@ public:
     // Publishing.
     void put_in_clipboard();
     void put_image_in_clipboard();
+    int paste_size() const; // the chosen paste font size, 0 when none is chosen
+    // What the picture shows now; the composite layout only when `composite`.
+    RenderInput picture_input(bool composite) const;
+
+    // "Save Picture…": asks for a file (by a dialog unless a test sets
+    // picture_file_chooser) and writes the picture of both lines, reporting a
+    // failure through drop_message.
+    QAction *SavePictureItem = nullptr;
+    std::function<QString()> picture_file_chooser;
+    void SavePictureItemClick();
+    QString choose_picture_file();
+    bool save_picture(const QString &path);
 
     // Font status and installation: the font folders and install action, and
     // what shows the message box (a modal box unless a test sets it).

@@ -301,6 +301,9 @@ void TMainForm::build_palettes() {
 void TMainForm::build_menu() {
     MenuItem1 = menuBar()->addMenu(QStringLiteral("&Sorvik Wizard"));
     MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    SavePictureItem = MenuItem1->addAction(QStringLiteral("Save Picture…"));
+    SavePictureItem->setObjectName(QStringLiteral("SavePictureItem"));
+    SavePictureItem->setShortcut(QKeySequence::Save);
     MenuItem2 = MenuItem1->addAction(QStringLiteral("About"));
     MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
     MenuItem4 = MenuItem1->addAction(QStringLiteral("Quit"));

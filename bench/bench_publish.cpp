@@ -9,6 +9,7 @@
 #include "glyph_cache.h"
 #include "list_routines.h"
 #include "mainform.h"
+#include "picture_svg.h"
 #include "renderer.h"
 #include "widgets.h"
 
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <benchmark/benchmark.h>
@@ -81,8 +83,19 @@ void set_lines(bool composite, const QString &top, const QString &bottom) {
 
 void text_publish(benchmark::State &state) {
     set_lines(false, symbols(40, 0), symbols(40, 3));
+    form->put_in_clipboard();
+    const QMimeData *put = QGuiApplication::clipboard()->mimeData();
+    if (put->text() != form->TopDisplayEdit->text() ||
+        !put->data(QStringLiteral("text/html")).contains("font-family:'Sorvik'")) {
+        state.SkipWithError("the Top line is not on the clipboard as text and HTML");
+        return;
+    }
     for (auto _ : state)
         form->put_in_clipboard();
+}
+
+QByteArray svg_of(const RenderInput &in) {
+    return picture_svg(layout_symbol_scene(in), in.scale);
 }
 
 void composite_publish(benchmark::State &state) {
@@ -127,7 +140,7 @@ void picture_publish(benchmark::State &state) {
     int next = 1;
     for (auto _ : state) {
         render_symbol_image(in, images[next]);
-        copy_image_to_clipboard(images[next]);
+        copy_picture_to_clipboard(images[next], [in] { return svg_of(in); });
         next = 1 - next;
     }
     state.counters["symbols"] = double(state.range(1));
@@ -146,7 +159,7 @@ void picture_publish_fresh(benchmark::State &state) {
     }
     for (auto _ : state) {
         render_symbol_image(in, image);
-        copy_image_to_clipboard(image);
+        copy_picture_to_clipboard(image, [in] { return svg_of(in); });
     }
     state.counters["MB"] = double(image.sizeInBytes()) / (1 << 20);
 }
@@ -175,6 +188,20 @@ void picture_uncached(benchmark::State &state) {
     }
 }
 
+// The SVG drawing of the picture, made when a program asks for it (and on
+// Save Picture), never on a publish.
+void svg_drawing(benchmark::State &state) {
+    const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    const QByteArray svg = svg_of(in);
+    if (!svg.contains("id=\"composite-symbol\"") || svg.count("<path") < 2 * state.range(1)) {
+        state.SkipWithError("a drawing without its glyphs");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(svg_of(in));
+    state.counters["KB"] = double(svg.size()) / 1024;
+}
+
 constexpr auto unit = benchmark::kMicrosecond;
 BENCHMARK(text_publish)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(composite_publish)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
@@ -186,6 +213,7 @@ BENCHMARK(picture_publish_fresh)
     ->Unit(unit)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+BENCHMARK(svg_drawing)->Args({36, 40})->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(picture_uncached)->Args({36, 40})->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace

@@ -191,7 +191,9 @@ SymbolScene scene_of(const Measured &m, const RenderInput &in) {
     const float top = image_margin;
     const float x = l.composite ? l.W1 : 0;
     scene.runs += place(m.text, QPointF(x, top), in.top).runs;
+    scene.top_runs = scene.runs.size();
     scene.runs += place(m.text, QPointF(x, get_bottom_line_y(top, l.T)), in.bottom).runs;
+    scene.bottom_runs = scene.runs.size() - scene.top_runs;
     if (!l.composite)
         return scene;
 

@@ -43,6 +43,9 @@ struct SymbolScene {
     // would use). Each run's raw font has the run's size in logical units as its pixel size;
     // glyph positions are origins on the baseline.
     QList<QGlyphRun> runs;
+    // How many of the runs, from the first, draw the Top line, and how many
+    // next the Bottom line; the rest draw the composite symbol.
+    qsizetype top_runs = 0, bottom_runs = 0;
     // Frame lines: solid black, frame_line_width wide, flat ends.
     QList<QLineF> lines;
 };

@@ -1,0 +1,53 @@
+#include "save_picture.h"
+
+#include "picture_svg.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+PictureType picture_type(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return PictureType::png;
+    if (suffix == QLatin1String("svg"))
+        return PictureType::svg;
+    return PictureType::none;
+}
+
+QString save_picture_file(const QString &path, const RenderInput &in) {
+    QByteArray bytes;
+    switch (picture_type(path)) {
+    case PictureType::none:
+        return QStringLiteral("A picture is saved as a .png or an .svg file.");
+    case PictureType::svg: {
+        const SymbolScene scene = layout_symbol_scene(in);
+        if (scene.layout.width == 0 || scene.layout.height == 0)
+            return QStringLiteral("The picture is too large.");
+        bytes = picture_svg(scene, in.scale);
+        break;
+    }
+    case PictureType::png: {
+        QImage image;
+        if (!render_symbol_image(in, image))
+            return QStringLiteral("The picture is too large.");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return QStringLiteral("The picture could not be encoded as PNG.");
+        break;
+    }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}

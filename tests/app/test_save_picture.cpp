@@ -1,0 +1,195 @@
+// "Save Picture…" and the formats a publish offers beside the text and the
+// PNG, through the real main window. Files go to a temporary folder.
+#include "bundled_font.h"
+#include "window_driver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+
+QStringList menu_texts(const QMenu *menu) {
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        texts << a->text();
+    return texts;
+}
+
+QByteArray read_file(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSavePicture : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp;
+    TMainForm *form = nullptr;
+    QStringList messages;
+    QString chosen;
+    int asked = 0;
+
+    // Ctrl+S in the Top line, as a user saves; the chooser answers `path`.
+    void save_as(const QString &path) {
+        chosen = path;
+        // The offscreen platform leaves a closed list's pop-up the active
+        // window, which would take the key; a desktop gives it back.
+        QApplication::setActiveWindow(form);
+        form->TopDisplayEdit->setFocus();
+        QTest::keyClick(form->TopDisplayEdit, Qt::Key_S, Qt::ControlModifier);
+    }
+
+    // A frame in the Top line, paste size 36, composite mode with its first symbol.
+    void composite_frame() {
+        drive::choose(form->SymbolCombobox, 1);
+        drive::type(form->ToleranceText, QStringLiteral("0.5"));
+        form->SymbolTabControl->setCurrentIndex(4);
+        drive::choose_text(form->FontSizeCombo, QStringLiteral("36"));
+        drive::click(form->ImageOnly);
+        drive::choose(form->Composite, 1);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(temp.isValid());
+        qputenv("HOME", temp.filePath(QStringLiteral("home")).toLocal8Bit());
+        register_bundled_font(qEnvironmentVariable("SORVIK_BIN_DIR"));
+    }
+
+    void init() {
+        messages.clear();
+        asked = 0;
+        form = new TMainForm;
+        form->message_presenter = [this](const QString &text) { messages << text; };
+        form->picture_file_chooser = [this] {
+            ++asked;
+            return chosen;
+        };
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+
+    void cleanup() {
+        delete form;
+        form = nullptr;
+    }
+
+    void first_in_the_menu() {
+        QCOMPARE(menu_texts(form->MenuItem1),
+                 (QStringList{QStringLiteral("Save Picture…"), QStringLiteral("About"),
+                              QStringLiteral("Quit"), QStringLiteral("Install Font")}));
+        QCOMPARE(form->SavePictureItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        // Cancelling the dialog saves nothing and says nothing.
+        save_as(QString());
+        QCOMPARE(asked, 1);
+        QVERIFY(messages.isEmpty());
+    }
+
+    // Text mode: the Top line as plain text and as HTML naming the font and the
+    // paste size; composite mode: the PNG and the SVG drawing, no text.
+    void clipboard_formats() {
+        drive::type(form->TopDisplayEdit, QStringLiteral("a<"));
+        form->SymbolTabControl->setCurrentIndex(4);
+        drive::choose_text(form->FontSizeCombo, QStringLiteral("12"));
+        const QMimeData *text = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(text->text(), QStringLiteral("a<"));
+        QVERIFY(!text->hasImage());
+        const QByteArray html = text->data(QStringLiteral("text/html"));
+        QVERIFY2(html.contains("font-family:'Sorvik';font-size:12pt\">a&lt;</span>"),
+                 html.constData());
+
+        composite_frame();
+        const QMimeData *picture = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(!picture->hasText() && !picture->hasHtml());
+        QVERIFY(picture->formats().contains(QStringLiteral("image/png")));
+        QCOMPARE(QImage::fromData(picture->data(QStringLiteral("image/png")), "PNG"),
+                 form->Image1.convertToFormat(QImage::Format_ARGB32));
+        const QByteArray svg = picture->data(QStringLiteral("image/svg+xml"));
+        QVERIFY(svg.startsWith("<?xml") && svg.contains("id=\"composite-symbol\""));
+    }
+
+    // The picture the clipboard holds, in a PNG and an SVG file; with
+    // composite mode off, the simple layout of the same lines.
+    void saves_png_and_svg() {
+        composite_frame();
+        const QString png = temp.filePath(QStringLiteral("frame.png"));
+        save_as(png);
+        QCOMPARE(asked, 1);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_ARGB32),
+                 form->Image1.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(QFile::permissions(png) & QFile::ReadOther);
+
+        const QString svg = temp.filePath(QStringLiteral("frame.SVG"));
+        save_as(svg);
+        const QByteArray drawing = read_file(svg);
+        QVERIFY(drawing.contains("id=\"composite-symbol\"") && drawing.contains("<line "));
+        QVERIFY(drawing.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"")
+                                     .arg(form->Image1.width() / form->devicePixelRatioF())
+                                     .arg(form->Image1.height() / form->devicePixelRatioF())
+                                     .toLatin1()));
+
+        drive::click(form->ImageOnly);
+        save_as(svg);
+        const QByteArray simple = read_file(svg);
+        QVERIFY(simple.contains("id=\"top-line\""));
+        QVERIFY(!simple.contains("composite-symbol") && !simple.contains("<line "));
+        QVERIFY(messages.isEmpty());
+    }
+
+    // A file that cannot be written is reported with its name and the reason,
+    // and leaves nothing behind: a folder that is a file, a name that is a
+    // folder (the rename fails after the picture was written), a type that is
+    // neither PNG nor SVG.
+    void failures_are_reported_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder is a file") << QStringLiteral("file/picture.png") << QString();
+        QTest::newRow("name is a folder") << QStringLiteral("folder.png") << QString();
+        // Only where permissions bind: root writes into any folder.
+        if (::geteuid() != 0)
+            QTest::newRow("read-only folder") << QStringLiteral("locked/picture.svg") << QString();
+        QTest::newRow("other type")
+            << QStringLiteral("picture.jpg") << QStringLiteral(".png or an .svg");
+    }
+
+    void failures_are_reported() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QFile(dir.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::ExeOwner);
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        drive::type(form->TopDisplayEdit, QStringLiteral("ab"));
+
+        const QString path = dir.filePath(name);
+        save_as(path);
+        QCOMPARE(messages.size(), 1);
+        const QStringList lines = messages[0].split(u'\n');
+        QVERIFY2(lines.size() == 3 && lines[1] == path && !lines[2].isEmpty(),
+                 qPrintable(messages[0]));
+        if (!reason.isEmpty())
+            QVERIFY2(lines[2].contains(reason), qPrintable(lines[2]));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 before);
+        QVERIFY(QDir(path).isEmpty() || !QFileInfo(path).isDir());
+        QVERIFY(QDir(dir.filePath(QStringLiteral("locked"))).isEmpty());
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+QTEST_MAIN(TestSavePicture)
+#include "test_save_picture.moc"

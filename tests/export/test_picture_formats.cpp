@@ -1,0 +1,194 @@
+// The picture's other forms beside the PNG: the SVG drawing, read by an
+// independent renderer (rsvg-convert), and the HTML copy of the Top line.
+#include "clipboard.h"
+#include "codemap.h"
+#include "picture_svg.h"
+#include "renderer.h"
+#include "symbol_string.h"
+
+#include <QFontDatabase>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString worked_frame =
+    u({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
+const QString worked_weld =
+    u({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
+
+int ink(QRgb c) {
+    return 255 - qGray(c);
+}
+
+// Intersection over union of two pictures' ink: with `threshold` 0 each pixel
+// counts by its darkness, so antialiased edges weigh as much as they show;
+// else a pixel counts whole when its ink reaches the threshold.
+double ink_iou(const QImage &a, const QImage &b, int threshold = 0) {
+    double both = 0, either = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            int p = ink(a.pixel(x, y)), q = ink(b.pixel(x, y));
+            if (threshold > 0) {
+                p = p >= threshold;
+                q = q >= threshold;
+            }
+            both += std::min(p, q);
+            either += std::max(p, q);
+        }
+    return either == 0 ? 0 : both / either;
+}
+
+// The SVG drawn by rsvg-convert at `size` pixels, over white.
+QImage rsvg(const QByteArray &svg, QSize size) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("picture.svg"));
+    const QString out = dir.filePath(QStringLiteral("picture.png"));
+    QFile file(in);
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size())
+        return {};
+    file.close();
+    QProcess p;
+    p.start(QStringLiteral("rsvg-convert"),
+            {QStringLiteral("-w"), QString::number(size.width()), QStringLiteral("-h"),
+             QString::number(size.height()), QStringLiteral("-b"), QStringLiteral("white"),
+             QStringLiteral("-o"), out, in});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(out);
+}
+
+// Attributes of every element of an XML document, by element name.
+QMultiHash<QString, QXmlStreamAttributes> elements(const QByteArray &xml) {
+    QMultiHash<QString, QXmlStreamAttributes> found;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement)
+            found.insert(r.name().toString(), r.attributes());
+    if (r.hasError())
+        found.insert(QStringLiteral("error"), {});
+    return found;
+}
+
+} // namespace
+
+class TestPictureFormats : public QObject {
+    Q_OBJECT
+    QFont font;
+
+private slots:
+    void initTestCase() {
+        const QString path = qEnvironmentVariable("SORVIK_BIN_DIR") + QStringLiteral("/sorvik.ttf");
+        const int id = QFontDatabase::addApplicationFont(path);
+        QVERIFY2(id >= 0, qPrintable(path));
+        font = QFont(QFontDatabase::applicationFontFamilies(id).value(0));
+    }
+
+    void svg_draws_as_the_png_data() {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("bottom");
+        QTest::addColumn<QString>("composite");
+        QTest::addColumn<int>("paste");
+        QTest::addColumn<float>("scale");
+        const QString symbol = codemap::composite_items()[1];
+        QTest::newRow("frame, composite symbol, 12")
+            << worked_frame << worked_frame << symbol << 12 << 1.0f;
+        QTest::newRow("frame, composite symbol, 12, scale 2")
+            << worked_frame << worked_frame << symbol << 12 << 2.0f;
+        QTest::newRow("frame, composite symbol, 36")
+            << worked_frame << QString() << symbol << 36 << 1.0f;
+        QTest::newRow("frame, composite symbol, 36, scale 2")
+            << worked_frame << worked_frame << symbol << 36 << 2.0f;
+        QTest::newRow("weld, simple, 12") << worked_weld << QString() << QString() << 12 << 1.0f;
+        QTest::newRow("weld, simple, 36, scale 2")
+            << worked_weld << worked_frame << QString() << 36 << 2.0f;
+    }
+
+    // The drawing needs no font: rsvg-convert draws it as the PNG from its
+    // paths alone, and it is the picture's size in logical units.
+    void svg_draws_as_the_png() {
+        QFETCH(QString, top);
+        QFETCH(QString, bottom);
+        QFETCH(QString, composite);
+        QFETCH(int, paste);
+        QFETCH(float, scale);
+        const RenderInput in{top, bottom, font, composite, paste, scale};
+        QImage png;
+        QVERIFY(render_symbol_image(in, png));
+        const SymbolScene scene = layout_symbol_scene(in);
+        const QByteArray svg = picture_svg(scene, scale);
+
+        const auto found = elements(svg);
+        QVERIFY2(!found.contains(QStringLiteral("error")), svg.left(400).constData());
+        QVERIFY(!found.contains(QStringLiteral("text")) && !svg.contains("font"));
+        const QXmlStreamAttributes root = found.value(QStringLiteral("svg"));
+        const QSizeF logical(png.width() / qreal(scale), png.height() / qreal(scale));
+        QCOMPARE(root.value(QStringLiteral("width")).toDouble(), logical.width());
+        QCOMPARE(root.value(QStringLiteral("height")).toDouble(), logical.height());
+        QCOMPARE(root.value(QStringLiteral("viewBox")).toString(),
+                 QStringLiteral("0 0 %1 %2").arg(logical.width()).arg(logical.height()));
+        QStringList groups;
+        for (const QXmlStreamAttributes &g : found.values(QStringLiteral("g")))
+            groups << g.value(QStringLiteral("id")).toString();
+        groups.sort();
+        QStringList want{QStringLiteral("top-line")};
+        if (!bottom.isEmpty())
+            want << QStringLiteral("bottom-line");
+        if (!composite.isEmpty())
+            want << QStringLiteral("composite-symbol") << QStringLiteral("frame-lines");
+        want.sort();
+        QCOMPARE(groups, want);
+        QCOMPARE(found.count(QStringLiteral("line")), scene.lines.size());
+
+        const QImage drawn = rsvg(svg, png.size());
+        QCOMPARE(drawn.size(), png.size());
+        // Strokes of the small sizes are half a device pixel wide at scale 1,
+        // where two rasterisers' coverage of one edge differs by a good part
+        // of the pixel: there the pixels with ink are compared, at scale 2 the
+        // ink itself. A glyph out of place or drawn differently fails both.
+        const double any_ink = ink_iou(png, drawn, 1), weighed = ink_iou(png, drawn);
+        qInfo("ink IoU: pixels with ink %.3f, ink weighed %.3f", any_ink, weighed);
+        QVERIFY2(any_ink >= 0.9, qPrintable(QString::number(any_ink)));
+        if (scale >= 2)
+            QVERIFY2(weighed >= 0.9, qPrintable(QString::number(weighed)));
+    }
+
+    void html_of_the_line_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QByteArray>("span");
+        QTest::newRow("symbols at 36 points")
+            << u({0xEB, 0xFB, 0xEC}) << QStringLiteral("Sorvik") << 36
+            << QByteArray(
+                   "<span style=\"font-family:'Sorvik';font-size:36pt\">&#xEB;&#xFB;&#xEC;</span>");
+        QTest::newRow("no size chosen, markup characters")
+            << QStringLiteral("a<b>&\"c' d") << QStringLiteral("Sorvik") << 0
+            << QByteArray("<span style=\"font-family:'Sorvik'\">a&lt;b&gt;&amp;&quot;c' d</span>");
+        QTest::newRow("outside the BMP, control character")
+            << (QString::fromUcs4(U"\U0001D11E") + QChar(0x7F)) << QStringLiteral("Sorvik") << 8
+            << QByteArray(
+                   "<span style=\"font-family:'Sorvik';font-size:8pt\">&#x1D11E;&#x7F;</span>");
+        QTest::newRow("a family that would end the style")
+            << QStringLiteral("x") << QStringLiteral("So'r\"v;ik") << 10
+            << QByteArray("<span style=\"font-family:'Sorvik';font-size:10pt\">x</span>");
+    }
+
+    void html_of_the_line() {
+        QFETCH(QString, line);
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        QFETCH(QByteArray, span);
+        const QByteArray html = line_html(line, family, points);
+        QVERIFY2(html.contains(span), html.constData());
+        QVERIFY(html.contains("charset=\"utf-8\""));
+        for (const char c : html)
+            QVERIFY(uchar(c) >= 0x20 && uchar(c) < 0x7f);
+    }
+};
+
+QTEST_MAIN(TestPictureFormats)
+#include "test_picture_formats.moc"
