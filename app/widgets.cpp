@@ -10,14 +10,42 @@
 #include <limits>
 
 PopupComboBox::PopupComboBox(QWidget *parent) : QComboBox(parent) {
-    view()->parentWidget()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] {
         pending_ = false;
         emit popupClosed();
     });
 }
 
+void PopupComboBox::build_popup() {
+    if (popup_built_)
+        return;
+    popup_built_ = true;
+    QWidget *popup = view()->parentWidget();
+    popup->installEventFilter(this);
+    // The font the list got before its pop-up existed.
+    popup->setFont(font());
+}
+
+void PopupComboBox::showPopup() {
+    build_popup();
+    QComboBox::showPopup();
+}
+
+void PopupComboBox::changeEvent(QEvent *event) {
+    // QComboBox hands a new font to its pop-up, building it first; without a
+    // pop-up, build_popup() hands it over later.
+    if (event->type() == QEvent::FontChange && !popup_built_) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
 void PopupComboBox::hidePopup() {
+    if (!popup_built_) {
+        QComboBox::hidePopup();
+        return;
+    }
     const bool shown = view()->isVisible();
     hiding_ = true;
     QComboBox::hidePopup();

@@ -15,10 +15,14 @@ class QLineEdit;
 // other close before the next user event. A choice made without the pop-up
 // (mouse wheel, arrow keys) is announced the same way, so a line built from
 // the lists never disagrees with what they show.
+// The pop-up is built when first shown: Qt builds it as soon as the list gets
+// a font, and the window's dozen lists would pay for pop-ups at start-up that
+// most runs never open.
 class PopupComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit PopupComboBox(QWidget *parent = nullptr);
+    void showPopup() override;
     void hidePopup() override;
 
 signals:
@@ -26,10 +30,13 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void announce_after_close();
+    void build_popup();
 
+    bool popup_built_ = false;
     bool hiding_ = false;  // inside hidePopup()
     bool pending_ = false; // a close is still to be announced
 };
