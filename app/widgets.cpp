@@ -124,8 +124,8 @@ void TabControl::setPageShown(int index, bool shown) {
     setTabVisible(index, shown);
 }
 
-void TabControl::fitPages() {
-    QRect needed;
+void TabControl::fitPages(const QRect &also) {
+    QRect needed = also;
     for (int i = 0; i < count(); ++i)
         for (const auto *child : widget(i)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             needed |= child->geometry();

@@ -53,8 +53,8 @@ public:
     void setPageShown(int index, bool shown);
     // Grows the control to the right and downwards until every page's controls
     // fit: the page layouts reach the control's edges, where the style draws a
-    // frame.
-    void fitPages();
+    // frame. `also` is where controls still to be built will lie.
+    void fitPages(const QRect &also = QRect());
 };
 
 // A check box whose caption wraps within the control's width.

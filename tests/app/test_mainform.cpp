@@ -149,11 +149,15 @@ private slots:
             for (const auto &row : *page)
                 codes.insert(codes.end(), row.begin(), row.end());
         QCOMPARE(codes.size(), size_t(128));
+        // Built when a palette page is first shown; either page builds both.
+        QVERIFY(!speed_button(1));
+        click_tab(form->SymbolTabControl, 2);
         for (int n = 1; n <= 128; ++n) {
             QToolButton *b = speed_button(n);
             QVERIFY2(b, qPrintable(QString::number(n)));
             QCOMPARE(b->text(), QString(QChar(codes[size_t(n - 1)])));
             QCOMPARE(b->parentWidget(), n <= 72 ? form->TabItem2 : form->TabItem3);
+            QVERIFY(!b->isHidden());
             QCOMPARE(b->font().pixelSize(), n == 60 ? 10 : 15);
             QCOMPARE(b->height(), 22);
             QVERIFY(!b->toolTip().isEmpty());
@@ -782,8 +786,8 @@ private slots:
             top->setSelection(length - selected, selected);
         QSignalSpy refused(top, &QLineEdit::inputRejected);
         if (how == QStringLiteral("palette")) {
-            inserted = speed_button(1)->text();
             form->SymbolTabControl->setCurrentIndex(1);
+            inserted = speed_button(1)->text();
             click(speed_button(1));
         } else if (how == QStringLiteral("type")) {
             QTest::keyClicks(top, inserted);
