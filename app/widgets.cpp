@@ -20,10 +20,8 @@ void PopupComboBox::build_popup() {
     if (popup_built_)
         return;
     popup_built_ = true;
-    QWidget *popup = view()->parentWidget();
-    popup->installEventFilter(this);
-    // The font the list got before its pop-up existed.
-    popup->setFont(font());
+    // Qt gives a new pop-up the list's font.
+    view()->parentWidget()->installEventFilter(this);
 }
 
 void PopupComboBox::showPopup() {
@@ -32,8 +30,8 @@ void PopupComboBox::showPopup() {
 }
 
 void PopupComboBox::changeEvent(QEvent *event) {
-    // QComboBox hands a new font to its pop-up, building it first; without a
-    // pop-up, build_popup() hands it over later.
+    // QComboBox hands a new font to its pop-up, building it first; a pop-up
+    // built later takes the font then.
     if (event->type() == QEvent::FontChange && !popup_built_) {
         QWidget::changeEvent(event);
         return;

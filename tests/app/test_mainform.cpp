@@ -143,6 +143,32 @@ private slots:
                  QStringLiteral("circled M (maximum material condition)"));
     }
 
+    // A list's pop-up is built when first opened and shows the list's font.
+    void pop_ups_show_their_lists_fonts() {
+        form->SymbolTabControl->setCurrentIndex(4);
+        for (PopupComboBox *c : {form->SymbolCombobox, form->Datum1Combobox, form->FontSizeCombo}) {
+            c->showPopup();
+            QTRY_VERIFY(c->view()->isVisible());
+            QCOMPARE(c->view()->font().family(), c->font().family());
+            QCOMPARE(c->view()->font().pixelSize(), c->font().pixelSize());
+            QTest::keyClick(c->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!c->view()->isVisible());
+        }
+        // A font given later reaches the pop-up, also one built but not yet
+        // shown (as the accessibility bridge does when it asks for the view).
+        QFont larger = form->SymbolCombobox->font();
+        larger.setPixelSize(18);
+        for (PopupComboBox *c : {form->SymbolCombobox, form->ConditionCombobox}) {
+            QVERIFY(c->view());
+            c->setFont(larger);
+            c->showPopup();
+            QTRY_VERIFY(c->view()->isVisible());
+            QCOMPARE(c->view()->font().pixelSize(), 18);
+            QTest::keyClick(c->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!c->view()->isVisible());
+        }
+    }
+
     void palette_buttons() {
         std::vector<char16_t> codes;
         for (const auto *page : {&codemap::palette_symbols(), &codemap::palette_symbols2()})
