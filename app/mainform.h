@@ -62,7 +62,7 @@ public:
     QImage Image1Spare; // the previous picture, drawn over next while the clipboard holds Image1
 
     // Symbols and Symbols2 pages: SpeedButton1 ... SpeedButton128, built
-    // when either page is first shown (most runs never show them).
+    // when either page is first shown, so that start-up does not pay for them.
     std::vector<QToolButton *> SpeedButtons;
 
     // Weld page.

@@ -20,7 +20,7 @@ void PopupComboBox::build_popup() {
     if (popup_built_)
         return;
     popup_built_ = true;
-    // Qt gives a new pop-up the list's font.
+    // The pop-up takes the list's font from Qt when it is shown.
     view()->parentWidget()->installEventFilter(this);
 }
 
@@ -30,8 +30,9 @@ void PopupComboBox::showPopup() {
 }
 
 void PopupComboBox::changeEvent(QEvent *event) {
-    // QComboBox hands a new font to its pop-up, building it first; a pop-up
-    // built later takes the font then.
+    // QComboBox hands a new font to its pop-up, building it first. It would
+    // also reset its cached size hint, which the window's lists, placed at
+    // fixed sizes, never ask for.
     if (event->type() == QEvent::FontChange && !popup_built_) {
         QWidget::changeEvent(event);
         return;

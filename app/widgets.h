@@ -16,8 +16,7 @@ class QLineEdit;
 // (mouse wheel, arrow keys) is announced the same way, so a line built from
 // the lists never disagrees with what they show.
 // The pop-up is built when first shown: Qt builds it as soon as the list gets
-// a font, and the window's dozen lists would pay for pop-ups at start-up that
-// most runs never open.
+// a font, and start-up would pay for a dozen pop-ups not yet opened.
 class PopupComboBox : public QComboBox {
     Q_OBJECT
 public:
