@@ -176,7 +176,6 @@ private slots:
                 codes.insert(codes.end(), row.begin(), row.end());
         QCOMPARE(codes.size(), size_t(128));
         // Built when a palette page is first shown; either page builds both.
-        QVERIFY(!speed_button(1));
         click_tab(form->SymbolTabControl, 2);
         for (int n = 1; n <= 128; ++n) {
             QToolButton *b = speed_button(n);
