@@ -46,9 +46,17 @@ QPropertyAnimation *blur_step(QGraphicsBlurEffect *blur, qreal from, qreal to) {
 
 } // namespace
 
-SpinningPicture::SpinningPicture(const QImage &picture, QWidget *parent)
-    : QWidget(parent), picture_(picture) {
+SpinningPicture::SpinningPicture(const QString &file, QWidget *parent)
+    : QWidget(parent), file_(file) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+const QImage &SpinningPicture::picture() const {
+    if (!read_) {
+        read_ = true;
+        picture_.load(file_);
+    }
+    return picture_;
 }
 
 void SpinningPicture::setAngle(qreal degrees) {
@@ -62,7 +70,7 @@ void SpinningPicture::setPictureRect(const QRect &rect) {
 }
 
 void SpinningPicture::paintEvent(QPaintEvent *) {
-    if (picture_.isNull() || picture_rect_.isEmpty())
+    if (picture_rect_.isEmpty() || picture().isNull())
         return;
     // Scaled once per size: every frame then only turns it.
     const qreal ratio = devicePixelRatioF();
@@ -117,7 +125,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     Layout1->setObjectName(QStringLiteral("Layout1"));
     Layout1->setGeometry(0, 0, 305, 273);
 
-    ImageControl1 = new SpinningPicture(QImage(QStringLiteral(":/about_picture.png")), Layout1);
+    ImageControl1 = new SpinningPicture(QStringLiteral(":/about_picture.png"), Layout1);
     ImageControl1->setObjectName(QStringLiteral("ImageControl1"));
     ImageControl1->setGeometry(Layout1->rect());
     ImageControl1->setPictureRect(QRect(-85, -100, picture_extent, picture_extent));

@@ -14,13 +14,14 @@ class QSequentialAnimationGroup;
 
 // A picture turned about its centre and drawn into a square that may reach
 // beyond the control. The control covers only what shows, so the blur over it
-// has no hidden pixels to work on.
+// has no hidden pixels to work on. The picture file is read when first needed:
+// decoding it costs more than the rest of the program's start-up.
 class SpinningPicture : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qreal angle READ angle WRITE setAngle)
 public:
-    SpinningPicture(const QImage &picture, QWidget *parent);
-    const QImage &picture() const { return picture_; }
+    SpinningPicture(const QString &file, QWidget *parent);
+    const QImage &picture() const;
     // Where the picture is drawn, relative to the control's parent.
     QRect pictureRect() const { return picture_rect_; }
     void setPictureRect(const QRect &rect);
@@ -31,7 +32,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QImage picture_;
+    QString file_;
+    mutable QImage picture_; // read from file_ on first use
+    mutable bool read_ = false;
     QImage scaled_; // the picture at its drawn size in device pixels
     QRect picture_rect_;
     qreal angle_ = 0;

@@ -53,8 +53,6 @@ void TMainForm::connect_events() {
     connect(ClearButton, &QPushButton::clicked, this, &TMainForm::ClearButtonClick);
     connect(ClipboardButton, &QPushButton::clicked, this, &TMainForm::ClipboardButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
-    for (QToolButton *b : SpeedButtons)
-        connect(b, &QToolButton::clicked, this, [this, b] { SpeedButton1Click(b); });
     for (QLineEdit *e :
          {TopDisplayEdit, BottomDisplayEdit, BeforeAbove, BeforeBelow, AfterAbove, AfterBelow}) {
         e->installEventFilter(this);
@@ -65,6 +63,10 @@ void TMainForm::connect_events() {
         connect(e, &QLineEdit::inputRejected, this, &QApplication::beep);
     connect(FontSizeCombo, &QComboBox::currentIndexChanged, this, &TMainForm::FontSizeComboChange);
 
+    connect(SymbolTabControl, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1 || page == 2)
+            build_palettes();
+    });
     connect(EditTabControl, &QTabWidget::currentChanged, this, &TMainForm::EditTabControlChange);
     connect(SymbolTabControl, &QTabWidget::currentChanged, this,
             &TMainForm::SymbolTabControlChange);

@@ -62,7 +62,8 @@ public:
     QImage Image1;      // the renderer's drawing surface; never shown
     QImage Image1Spare; // the previous picture, drawn over next while the clipboard holds Image1
 
-    // Symbols and Symbols2 pages: SpeedButton1 ... SpeedButton128.
+    // Symbols and Symbols2 pages: SpeedButton1 ... SpeedButton128, built
+    // when either page is first shown, so that start-up does not pay for them.
     std::vector<QToolButton *> SpeedButtons;
 
     // Weld page.

@@ -114,6 +114,16 @@ int palette_button_width(const PaletteRowLayout &row, size_t k, int number) {
     return qBound(25, next, 29);
 }
 
+// Where the palette buttons lie on their pages, before they are built.
+QRect palette_extent() {
+    QRect extent;
+    int number = 0;
+    for (const PaletteRowLayout &row : palette_rows)
+        for (size_t k = 0; k < row.x.size(); ++k)
+            extent |= QRect(row.x[k], row.y, palette_button_width(row, k, ++number), 22);
+    return extent;
+}
+
 } // namespace
 
 void TMainForm::build_controls() {
@@ -228,8 +238,8 @@ void TMainForm::build_controls() {
     Label3->setFont(pixel_font(10));
     Label3->setWordWrap(true);
 
-    build_palettes();
-    SymbolTabControl->fitPages();
+    // The palettes are built when one of their pages is first shown.
+    SymbolTabControl->fitPages(palette_extent());
     set_tab_order();
 }
 
@@ -272,6 +282,8 @@ void TMainForm::set_tab_order() {
 }
 
 void TMainForm::build_palettes() {
+    if (!SpeedButtons.empty())
+        return;
     std::vector<char16_t> codes;
     for (const auto *page : {&codemap::palette_symbols(), &codemap::palette_symbols2()})
         for (const auto &row : *page)
@@ -293,6 +305,9 @@ void TMainForm::build_palettes() {
             const QString tip = codemap::meaning(code);
             b->setToolTip(tip);
             b->setAccessibleName(tip);
+            connect(b, &QToolButton::clicked, this, [this, b] { SpeedButton1Click(b); });
+            // A child added to a page on show stays hidden unless told.
+            b->show();
             SpeedButtons.push_back(b);
         }
     }

@@ -10,14 +10,41 @@
 #include <limits>
 
 PopupComboBox::PopupComboBox(QWidget *parent) : QComboBox(parent) {
-    view()->parentWidget()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] {
         pending_ = false;
         emit popupClosed();
     });
 }
 
+void PopupComboBox::build_popup() {
+    if (popup_built_)
+        return;
+    popup_built_ = true;
+    // The pop-up takes the list's font from Qt when it is shown.
+    view()->parentWidget()->installEventFilter(this);
+}
+
+void PopupComboBox::showPopup() {
+    build_popup();
+    QComboBox::showPopup();
+}
+
+void PopupComboBox::changeEvent(QEvent *event) {
+    // QComboBox hands a new font to its pop-up, building it first. It would
+    // also reset its cached size hint, which the window's lists, placed at
+    // fixed sizes, never ask for.
+    if (event->type() == QEvent::FontChange && !popup_built_) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
 void PopupComboBox::hidePopup() {
+    if (!popup_built_) {
+        QComboBox::hidePopup();
+        return;
+    }
     const bool shown = view()->isVisible();
     hiding_ = true;
     QComboBox::hidePopup();
@@ -96,8 +123,8 @@ void TabControl::setPageShown(int index, bool shown) {
     setTabVisible(index, shown);
 }
 
-void TabControl::fitPages() {
-    QRect needed;
+void TabControl::fitPages(const QRect &also) {
+    QRect needed = also;
     for (int i = 0; i < count(); ++i)
         for (const auto *child : widget(i)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             needed |= child->geometry();

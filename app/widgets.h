@@ -15,10 +15,13 @@ class QLineEdit;
 // other close before the next user event. A choice made without the pop-up
 // (mouse wheel, arrow keys) is announced the same way, so a line built from
 // the lists never disagrees with what they show.
+// The pop-up is built when first shown: Qt builds it as soon as the list gets
+// a font, and start-up would pay for a dozen pop-ups not yet opened.
 class PopupComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit PopupComboBox(QWidget *parent = nullptr);
+    void showPopup() override;
     void hidePopup() override;
 
 signals:
@@ -26,10 +29,13 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void announce_after_close();
+    void build_popup();
 
+    bool popup_built_ = false;
     bool hiding_ = false;  // inside hidePopup()
     bool pending_ = false; // a close is still to be announced
 };
@@ -46,8 +52,8 @@ public:
     void setPageShown(int index, bool shown);
     // Grows the control to the right and downwards until every page's controls
     // fit: the page layouts reach the control's edges, where the style draws a
-    // frame.
-    void fitPages();
+    // frame. `also` is where controls still to be built will lie.
+    void fitPages(const QRect &also = QRect());
 };
 
 // A check box whose caption wraps within the control's width.

@@ -1,6 +1,8 @@
 """Start-up benchmark: time from exec to the main window's first paint, CPU
 time and peak memory by then, for the program and for a minimal Qt Widgets
-program with an empty window of the same client size, run in turns."""
+program with an empty window of the same client size, run in turns. The
+minimal program with one text label ("label") shows what drawing any text
+costs."""
 import os
 import re
 import statistics
@@ -16,7 +18,7 @@ REPORT = re.compile(
 
 def run_once(program, env):
     env = dict(env, SORVIK_STARTUP_REPORT=str(time.time_ns()))
-    out = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+    out = subprocess.run(program, env=env, capture_output=True, text=True, timeout=60)
     m = REPORT.search(out.stdout)
     if out.returncode != 0 or not m:
         sys.exit(f"{program}: no start-up report (exit {out.returncode})\n{out.stdout}{out.stderr}")
@@ -26,7 +28,7 @@ def run_once(program, env):
 
 def check(name, window, size):
     """The report must come from the window that is meant: the right class, its size."""
-    expected = {"program": "TMainForm", "minimal": "QWidget"}[name]
+    expected = {"program": "TMainForm", "minimal": "QWidget", "label": "QWidget"}[name]
     if window != expected:
         sys.exit(f"{name}: first paint of {window}, not {expected}")
     if size[0] != 400 or size[1] < 281:
@@ -52,16 +54,20 @@ def measure(programs, platform, runs):
 
 def main():
     bin_dir, platform, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    programs = {"program": os.path.join(bin_dir, "sorvik-wizard"),
-                "minimal": os.path.join(bin_dir, "startup_minimal")}
+    minimal = os.path.join(bin_dir, "startup_minimal")
+    programs = {"program": [os.path.join(bin_dir, "sorvik-wizard")],
+                "minimal": [minimal],
+                "label": [minimal, "--label"]}
     med = measure(programs, platform, runs)
     print(f"{platform}: medians of {runs} alternating runs each")
     print(f"  {'':8} {'wall ms':>8} {'CPU ms':>8} {'peak MB':>8}")
     for name in programs:
         wall, cpu, rss = med[name]
         print(f"  {name:8} {wall:8.1f} {cpu:8.1f} {rss:8.1f}")
-    p, m = med["program"], med["minimal"]
-    print(f"  {'ratio':8} {p[0] / m[0]:8.2f} {p[1] / m[1]:8.2f} {p[2] / m[2]:8.2f}")
+    p = med["program"]
+    for name in ("minimal", "label"):
+        m = med[name]
+        print(f"  {'/ ' + name:8} {p[0] / m[0]:8.2f} {p[1] / m[1]:8.2f} {p[2] / m[2]:8.2f}")
 
 
 if __name__ == "__main__":

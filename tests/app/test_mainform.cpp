@@ -143,17 +143,46 @@ private slots:
                  QStringLiteral("circled M (maximum material condition)"));
     }
 
+    // A list's pop-up is built when first opened and shows the list's font.
+    void pop_ups_show_their_lists_fonts() {
+        form->SymbolTabControl->setCurrentIndex(4);
+        for (PopupComboBox *c : {form->SymbolCombobox, form->Datum1Combobox, form->FontSizeCombo}) {
+            c->showPopup();
+            QTRY_VERIFY(c->view()->isVisible());
+            QCOMPARE(c->view()->font().family(), c->font().family());
+            QCOMPARE(c->view()->font().pixelSize(), c->font().pixelSize());
+            QTest::keyClick(c->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!c->view()->isVisible());
+        }
+        // A font given later reaches the pop-up, also one built but not yet
+        // shown (as the accessibility bridge does when it asks for the view).
+        QFont larger = form->SymbolCombobox->font();
+        larger.setPixelSize(18);
+        for (PopupComboBox *c : {form->SymbolCombobox, form->ConditionCombobox}) {
+            QVERIFY(c->view());
+            c->setFont(larger);
+            c->showPopup();
+            QTRY_VERIFY(c->view()->isVisible());
+            QCOMPARE(c->view()->font().pixelSize(), 18);
+            QTest::keyClick(c->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!c->view()->isVisible());
+        }
+    }
+
     void palette_buttons() {
         std::vector<char16_t> codes;
         for (const auto *page : {&codemap::palette_symbols(), &codemap::palette_symbols2()})
             for (const auto &row : *page)
                 codes.insert(codes.end(), row.begin(), row.end());
         QCOMPARE(codes.size(), size_t(128));
+        // Built when a palette page is first shown; either page builds both.
+        click_tab(form->SymbolTabControl, 2);
         for (int n = 1; n <= 128; ++n) {
             QToolButton *b = speed_button(n);
             QVERIFY2(b, qPrintable(QString::number(n)));
             QCOMPARE(b->text(), QString(QChar(codes[size_t(n - 1)])));
             QCOMPARE(b->parentWidget(), n <= 72 ? form->TabItem2 : form->TabItem3);
+            QVERIFY(!b->isHidden());
             QCOMPARE(b->font().pixelSize(), n == 60 ? 10 : 15);
             QCOMPARE(b->height(), 22);
             QVERIFY(!b->toolTip().isEmpty());
@@ -782,8 +811,8 @@ private slots:
             top->setSelection(length - selected, selected);
         QSignalSpy refused(top, &QLineEdit::inputRejected);
         if (how == QStringLiteral("palette")) {
-            inserted = speed_button(1)->text();
             form->SymbolTabControl->setCurrentIndex(1);
+            inserted = speed_button(1)->text();
             click(speed_button(1));
         } else if (how == QStringLiteral("type")) {
             QTest::keyClicks(top, inserted);
