@@ -10,16 +10,7 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-[ -n "${DISPLAY:-}" ] || { echo "needs an X server (DISPLAY)"; exit 1; }
-
-work=$(mktemp -d)
-export HOME=$work XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
 clip() { timeout 5 xclip -selection clipboard -o "$@" 2>/dev/null || true; }
 
@@ -27,10 +18,7 @@ clip() { timeout 5 xclip -selection clipboard -o "$@" 2>/dev/null || true; }
 # scale) and waits for its window.
 start() {
     printf '[SorvikWizard]\nFontSize=36\nImageOnly=%s\n' "$1" >"$HOME/SorvikWizard.ini"
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=${2:-1} "$program" &
-    pid=$!
-    win=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
-    [ -n "$win" ] || fail "no window"
+    QT_SCALE_FACTOR=${2:-1} start_program
     xdotool windowfocus --sync "$win"
 }
 

@@ -6,21 +6,9 @@
 # Usage: test_program_x11.sh PROGRAM
 set -euo pipefail
 program=$1
-[ -n "${DISPLAY:-}" ] || { echo "needs an X server (DISPLAY)"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
-work=$(mktemp -d)
-export HOME=$work XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
-[ -n "$win" ] || fail "no window"
+start_program
 
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "window not stay-on-top"
 hints=$(xprop -id "$win" WM_NORMAL_HINTS)

@@ -7,24 +7,12 @@
 # Usage: test_settings_x11.sh PROGRAM
 set -euo pipefail
 program=$1
-[ -n "${DISPLAY:-}" ] || { echo "needs an X server (DISPLAY)"; exit 1; }
-
-work=$(mktemp -d)
-export HOME=$work XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
 ini=$HOME/SorvikWizard.ini
 printf '[Other]\nkeep = this\n\n[SorvikWizard]\nFontSize=36\nImageOnly=1\n\n[Last]\nalso=kept\n' >"$ini"
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
-[ -n "$win" ] || fail "no window"
+start_program
 
 # Composite mode from the file: start-up published the picture.
 targets=

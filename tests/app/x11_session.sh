@@ -1,0 +1,22 @@
+# Sourced by the scripts that drive the program itself under a real X server:
+# a home and runtime folder of their own, removed with the program on exit.
+# The caller sets `program` to the program's path.
+[ -n "${DISPLAY:-}" ] || { echo "needs an X server (DISPLAY)"; exit 1; }
+
+work=$(mktemp -d)
+export HOME=$work XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Starts the program on the xcb platform (environment settings may precede the
+# call) and sets `pid` and `win`, its main window.
+start_program() {
+    QT_QPA_PLATFORM=xcb "$program" &
+    pid=$!
+    win=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
+    [ -n "$win" ] || fail "no window"
+}
