@@ -7,6 +7,7 @@
 #include "clipboard.h"
 #include "codemap.h"
 #include "glyph_cache.h"
+#include "glyph_ink.h"
 #include "list_routines.h"
 #include "mainform.h"
 #include "picture_svg.h"
@@ -18,8 +19,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPainter>
-#include <QPainterPath>
 #include <benchmark/benchmark.h>
 #include <utility>
 
@@ -35,43 +34,15 @@ QString symbols(int count, int shift) {
     return s;
 }
 
-int dark_pixels(const QImage &image, const QRect &cell) {
-    int n = 0;
-    const QRect r = cell & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
-
 // Empty when every glyph whose outline has ink has most of that ink in the
 // picture; else which glyph lacks it.
 std::string missing_ink(const RenderInput &in, const QImage &picture) {
     const SymbolScene scene = layout_symbol_scene(in);
     if (picture.size() != QSize(scene.layout.width, scene.layout.height))
         return "picture of the wrong size";
-    const qreal s = in.scale;
-    for (const QGlyphRun &run : scene.runs) {
-        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
-            const QPainterPath outline =
-                run.rawFont().pathForGlyph(run.glyphIndexes()[i]).translated(run.positions()[i]);
-            const QRect cell = QTransform::fromScale(s, s)
-                                   .mapRect(outline.boundingRect())
-                                   .toAlignedRect()
-                                   .adjusted(-1, -1, 1, 1);
-            QImage reference(cell.size(), QImage::Format_ARGB32_Premultiplied);
-            reference.fill(Qt::white);
-            QPainter p(&reference);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.translate(-cell.topLeft());
-            p.scale(s, s);
-            p.fillPath(outline, Qt::black);
-            p.end();
-            const int want = dark_pixels(reference, reference.rect());
-            if (dark_pixels(picture, cell) < want * 7 / 10)
-                return "glyph " + std::to_string(run.glyphIndexes()[i]) + " lacks its ink";
-        }
-    }
+    for (const GlyphInk &g : glyph_inks(scene, in.scale, picture))
+        if (g.picture < g.outline * 7 / 10)
+            return "glyph " + std::to_string(g.glyph) + " lacks its ink";
     return {};
 }
 

@@ -2,13 +2,12 @@
 // Runs under the X server that the test command starts.
 #include "bundled_font.h"
 #include "codemap.h"
+#include "glyph_ink.h"
 #include "list_routines.h"
 #include "renderer.h"
 #include "window_driver.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -26,16 +25,6 @@ QByteArray xclip(const QStringList &args) {
     while (p.state() != QProcess::NotRunning && t.elapsed() < 10000)
         QTest::qWait(10);
     return p.readAllStandardOutput();
-}
-
-// Dark pixels of `image` in the device pixels `cell`.
-int dark_pixels(const QImage &image, const QRect &cell) {
-    int n = 0;
-    const QRect r = cell & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
 }
 
 } // namespace
@@ -110,36 +99,14 @@ private slots:
         QVERIFY(!in.top.isEmpty() && !in.composite.trimmed().isEmpty());
         const SymbolScene scene = layout_symbol_scene(in);
         QCOMPARE(png.size(), QSize(scene.layout.width, scene.layout.height));
-        const qreal s = in.scale;
-        int inked = 0;
-        for (const QGlyphRun &run : scene.runs) {
-            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
-                const QPainterPath outline = run.rawFont()
-                                                 .pathForGlyph(run.glyphIndexes()[i])
-                                                 .translated(run.positions()[i]);
-                QImage reference(png.size(), QImage::Format_ARGB32_Premultiplied);
-                reference.fill(Qt::white);
-                QPainter p(&reference);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.scale(s, s);
-                p.fillPath(outline, Qt::black);
-                p.end();
-                const QRect cell = QTransform::fromScale(s, s)
-                                       .mapRect(outline.boundingRect())
-                                       .toAlignedRect()
-                                       .adjusted(-1, -1, 1, 1);
-                const int want = dark_pixels(reference, cell);
-                if (want == 0)
-                    continue;
-                ++inked;
-                QVERIFY2(dark_pixels(png, cell) >= want * 7 / 10,
-                         qPrintable(QStringLiteral("glyph %1: %2 dark pixels, its outline %3")
-                                        .arg(run.glyphIndexes()[i])
-                                        .arg(dark_pixels(png, cell))
-                                        .arg(want)));
-            }
-        }
-        QVERIFY(inked >= in.top.size());
+        const QList<GlyphInk> inks = glyph_inks(scene, in.scale, png);
+        for (const GlyphInk &g : inks)
+            QVERIFY2(g.picture >= g.outline * 7 / 10,
+                     qPrintable(QStringLiteral("glyph %1: %2 dark pixels, its outline %3")
+                                    .arg(g.glyph)
+                                    .arg(g.picture)
+                                    .arg(g.outline)));
+        QVERIFY(inks.size() >= in.top.size());
     }
 };
 

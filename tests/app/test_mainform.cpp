@@ -32,9 +32,6 @@ void type_into_window(const char *keys) {
         QTest::keyClick(w->window()->windowHandle(), *k);
 }
 
-const QString worked_frame = u({0x00EB, 0x00FB, 0x00EC, 0x00E0, 0x00F9, 0x00EE, 0x00EE, 0x00F3,
-                                0x00DE, 0x00EC, 0x00C0, 0x00EC, 0x00C1, 0x00DE, 0x00ED});
-
 } // namespace
 
 class TestMainForm : public QObject {

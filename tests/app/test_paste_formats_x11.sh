@@ -22,12 +22,6 @@ start() {
     xdotool windowfocus --sync "$win"
 }
 
-quit() {
-    xdotool windowfocus --sync "$win" key ctrl+q
-    wait "$pid" || fail "program exited with $?"
-    pid=
-}
-
 # Waits until the CLIPBOARD offers target $1; the targets are in $targets.
 offers() {
     for _ in $(seq 100); do
@@ -54,7 +48,7 @@ grep -qx image/png <<<"$targets" && fail "a picture in text mode"
 clip -t text/html >"$work/paste.html"
 grep -q "font-family:'Sorvik';font-size:36pt\">A1b<" "$work/paste.html" ||
     fail "HTML: $(cat "$work/paste.html")"
-quit
+quit_program
 
 # LibreOffice reads the HTML as a document whose text is set in "Sorvik".
 timeout 120 soffice -env:UserInstallation="file://$work/office" --headless \
@@ -96,6 +90,6 @@ for scale in 1 2; do
     echo "scale $scale:"
     /usr/bin/python3 "$here/check_picture_parts.py" "$work/picture.png" "$work/picture.svg" \
         composite-symbol top-line frame-lines || fail "the picture read back at scale $scale"
-    quit
+    quit_program
 done
 echo "paste formats under X: text, UTF8_STRING and HTML read by LibreOffice; PNG and SVG of a composite frame: ok"

@@ -52,12 +52,5 @@ xdotool key --delay 50 Down Return
 xdotool type --delay 30 'z'
 clipboard_holds "$(printf '\xc3\xab\xc3\x80\xc3\xadz')"
 
-xdotool key ctrl+q
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-wait "$pid" || fail "program exited with $?"
-pid=
+quit_program
 echo "program under X: window, stay-on-top, fixed size, typing at once to the clipboard, To Clipboard, Shift+Tab and a list pick, quit: ok"

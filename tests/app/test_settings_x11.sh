@@ -61,15 +61,7 @@ for _ in $(seq 50); do
 done
 xdotool search --all --pid "$pid" --onlyvisible --name '^About$' >/dev/null && fail "About still open"
 
-xdotool windowfocus --sync "$win"
-xdotool key ctrl+q
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-wait "$pid" || fail "program exited with $?"
-pid=
+quit_program
 
 expected=$(printf '[Other]\nkeep=this\n\n[SorvikWizard]\nFontSize=36\nImageOnly=1\n\n[Last]\nalso=kept\n\n')
 [ "$(cat "$ini")" = "$expected" ] || fail "settings file after quitting: $(cat -A "$ini")"

@@ -20,3 +20,15 @@ start_program() {
     win=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Sorvik Wizard by Ondrel Software$' | head -n 1)
     [ -n "$win" ] || fail "no window"
 }
+
+# Ctrl+Q in the main window: the program ends within five seconds, with exit code 0.
+quit_program() {
+    xdotool windowfocus --sync "$win" key ctrl+q
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+    wait "$pid" || fail "program exited with $?"
+    pid=
+}

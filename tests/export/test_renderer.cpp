@@ -123,9 +123,6 @@ bool close_to(const Departure &d) {
     return d.total <= 0.3 && d.most <= 112;
 }
 
-const QString worked_frame =
-    u({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
-
 QStringList symbol_list() {
     QStringList list = codemap::composite_items();
     list.removeAll(QString());

@@ -17,9 +17,7 @@
 
 namespace {
 
-// Position | ⌀ .005 Ⓜ | A | B Ⓜ, and below it | .010 | A | B.
-const QString top_frame =
-    u({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
+// Below the worked frame: | .010 | A | B.
 const QString bottom_frame =
     u({0xEB, 0xFB, 0xEC, 0xF9, 0xEE, 0xEF, 0xEE, 0xEC, 0xC0, 0xEC, 0xC1, 0xED});
 
@@ -114,7 +112,8 @@ private slots:
     void frame_closes() {
         QFETCH(int, paste);
         QFETCH(float, scale);
-        const RenderInput in{top_frame, bottom_frame, font, QString(QChar(0x2500)), paste, scale};
+        const RenderInput in{worked_frame,           bottom_frame, font,
+                             QString(QChar(0x2500)), paste,        scale};
         QImage image;
         QVERIFY(render_symbol_image(in, image));
         const RenderLayout l = layout_symbol_image(in);

@@ -2,6 +2,7 @@
 // hinting for the family, FreeType loads every glyph with the flags cairo
 // derives from that decision. Under each desktop hint style the frame rules and
 // the weld reference line of a whole composed line lie on the same pixel rows.
+#include "design_grid.h"
 #include "symbol_string.h"
 
 #include <QDir>
@@ -17,18 +18,8 @@
 
 namespace {
 
-constexpr double upm = 2000;
-struct Band {
-    double low, high;
-};
-constexpr Band top_rule{1683, 1747};
-constexpr Band bottom_rule{-298, -235};
-constexpr Band weld_line{680, 760};
+using namespace design;
 
-const QString worked_frame =
-    u({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
-const QString worked_weld =
-    u({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
 enum Kind { frame, weld_text_below, weld_text_above };
 
 // Framed glyphs on code points the auto-hinter counts as other scripts

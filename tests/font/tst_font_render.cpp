@@ -1,6 +1,7 @@
 // The Sorvik font as Qt draws it: frames join into closed boxes, weld glyphs
 // into one reference line, free-standing symbols carry no rule, and a line
 // edit shows a whole frame and welding symbol unclipped.
+#include "design_grid.h"
 #include "symbol_string.h"
 
 #include <QApplication>
@@ -19,23 +20,12 @@
 
 namespace {
 
-// Font units of the design grid.
-constexpr qreal upm = 2000;
-struct Band {
-    qreal low, high;
-};
-constexpr Band top_rule{1683, 1747};
-constexpr Band bottom_rule{-298, -235};
-constexpr Band weld_line{680, 760};
+using namespace design;
+
 // Hinting may move a rule by up to about a pixel and a half.
 constexpr qreal slack = 1.6;
 // Least darkness (0..255 per pixel) a column or row must gather in a band to count as inked.
 constexpr int inked = 30;
-
-const QString worked_frame =
-    u({0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
-const QString worked_weld =
-    u({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
 
 struct ManifestGlyph {
     char16_t code;

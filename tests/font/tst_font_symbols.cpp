@@ -1,6 +1,7 @@
 // Symbols as a drafter reads them at small sizes: a field-weld flag keeps clear
 // of the weld text beside it, the seam weld's lines stay apart.
 #include "bundled_font.h"
+#include "design_grid.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -14,9 +15,9 @@
 namespace {
 
 constexpr int pixels = 20;
-constexpr double upm = 2000;
+using design::upm;
 // The reference line, where flags and texts both carry their piece of line.
-constexpr double line_low = 680, line_high = 760;
+constexpr double line_low = design::weld_line.low, line_high = design::weld_line.high;
 
 // Ends of a welding symbol that carry a field-weld flag, and on which side of
 // them the weld text follows.
