@@ -11,20 +11,14 @@ FontPlatform program_font_platform() {
     return font_platform(QCoreApplication::applicationDirPath());
 }
 
-void TMainForm::get_font_version(const QString &path) {
-    FontLabels labels;
-    labels.version = FontVersionLabel->text();
-    labels.embed = FontEmbedLabel->text();
-    ::get_font_version(path, labels);
+void TMainForm::refresh_font_labels() {
+    FontLabels labels{FontFileNameLabel->text(), FontVersionLabel->text(), FontEmbedLabel->text()};
+    ::refresh_font_labels(font_places.folders, labels);
+    FontFileNameLabel->setText(labels.file_name);
+    // The path may be longer than the label.
+    FontFileNameLabel->setToolTip(labels.file_name);
     FontVersionLabel->setText(labels.version);
     FontEmbedLabel->setText(labels.embed);
-}
-
-void TMainForm::refresh_font_labels() {
-    FontFileNameLabel->setText(get_font_filename(font_places.folders));
-    // The path may be longer than the label.
-    FontFileNameLabel->setToolTip(FontFileNameLabel->text());
-    get_font_version(FontFileNameLabel->text());
 }
 
 void TMainForm::install_font() {

@@ -129,7 +129,6 @@ public:
     // what shows the message box (a modal box unless a test sets it).
     FontPlatform font_places = program_font_platform();
     std::function<void(const QString &text)> message_presenter;
-    void get_font_version(const QString &path);
     void refresh_font_labels();
     void install_font();
     void drop_message(const QString &title, const QString &text);
