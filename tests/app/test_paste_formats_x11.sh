@@ -51,6 +51,8 @@ grep -q "font-family:'Sorvik';font-size:36pt\">A1b<" "$work/paste.html" ||
 quit_program
 
 # LibreOffice reads the HTML as a document whose text is set in "Sorvik".
+need soffice libreoffice-writer-nogui
+need rsvg-convert librsvg2-bin
 timeout 120 soffice -env:UserInstallation="file://$work/office" --headless \
     --convert-to odt --outdir "$work" "$work/paste.html" >/dev/null 2>&1 ||
     fail "LibreOffice did not convert the HTML"

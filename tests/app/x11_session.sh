@@ -12,6 +12,11 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# need PROGRAM PACKAGE: fails, naming the package, when PROGRAM is missing.
+need() { command -v "$1" >/dev/null || fail "$1 is missing: install $2 (scripts/setup)"; }
+need xdotool xdotool
+need xclip xclip
+
 # Starts the program on the xcb platform (environment settings may precede the
 # call) and sets `pid` and `win`, its main window.
 start_program() {

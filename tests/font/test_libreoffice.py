@@ -80,11 +80,20 @@ def export(home, style, out_dir):
                XDG_CACHE_HOME=os.path.join(home, ".cache"))
     env.pop("FONTCONFIG_FILE", None)
     profile = "file://" + os.path.join(home, "lo-profile")
-    subprocess.run([SOFFICE, f"-env:UserInstallation={profile}", "--headless", "--convert-to",
-                    "png", "--outdir", out_dir, doc], env=env, check=True, capture_output=True,
-                   timeout=120)
-    image = Image.open(os.path.join(out_dir, f"symbols-{style}.png")).convert("L")
-    return image
+    run = subprocess.run([SOFFICE, f"-env:UserInstallation={profile}", "--headless",
+                          "--convert-to", "png", "--outdir", out_dir, doc], env=env,
+                         capture_output=True, text=True, timeout=120)
+    png = os.path.join(out_dir, f"symbols-{style}.png")
+    said = (run.stdout + run.stderr).strip()
+    if "no export filter" in said:
+        raise MissingTool("LibreOffice has no PNG export filter: install libreoffice-draw-nogui")
+    if run.returncode != 0 or not os.path.exists(png):
+        raise MissingTool(f"LibreOffice made no PNG (exit {run.returncode}): {said}")
+    return Image.open(png).convert("L")
+
+
+class MissingTool(Exception):
+    """An outside program this test needs is missing or cannot do its part."""
 
 
 class Ink:
@@ -120,13 +129,17 @@ def row_keeps_its_ink(ink, row, x0, x1):
     return [x for x in range(x0, x1 + 1) if ink(x, row) < typical - 60], typical
 
 
-@unittest.skipIf(SOFFICE is None, "LibreOffice is not installed")
 class LibreOfficeExport(unittest.TestCase):
     def test_rules_and_line_keep_one_row(self):
+        if SOFFICE is None:
+            self.fail("LibreOffice is not installed: install libreoffice-writer-nogui")
         for style in ("hintnone", "hintslight", "hintmedium", "hintfull"):
             with self.subTest(style=style), tempfile.TemporaryDirectory() as tmp:
                 home = os.path.join(tmp, "home")
-                image = export(home, style, tmp)
+                try:
+                    image = export(home, style, tmp)
+                except MissingTool as missing:
+                    self.fail(str(missing))
                 ink = Ink(image)
                 blocks = ink.blocks()
                 self.assertEqual(len(blocks), 2, f"expected the frame and the weld: {blocks}")
