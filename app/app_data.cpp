@@ -31,11 +31,7 @@ QString data_folder_path(const QString &home, const QString &account_home) {
     return out;
 }
 
-QString GetMyDocumentPath() {
+QString data_folder() {
     const QString home = qEnvironmentVariable("HOME");
     return data_folder_path(home, home.isEmpty() ? account_home() : QString());
-}
-
-QString GetMyAppData() {
-    return GetMyDocumentPath();
 }

@@ -7,9 +7,6 @@
 // the end. `account_home` stands in when `home` is empty; "/" when both are.
 QString data_folder_path(const QString &home, const QString &account_home);
 
-// The user's home folder with a trailing "/": HOME, or the account's home
-// folder from the system when HOME is unset or empty.
-QString GetMyDocumentPath();
-
-// The data folder; the same path.
-QString GetMyAppData();
+// The data folder: the user's home folder with a trailing "/", from HOME, or
+// the account's home folder from the system when HOME is unset or empty.
+QString data_folder();

@@ -1,7 +1,7 @@
 // Sorvik Wizard: composes tolerance frames and welding symbols in the Sorvik
 // symbol font and keeps the result on the clipboard.
 #include "bundled_font.h"
-#include "mainform.h"
+#include "main_window.h"
 #include "startup_report.h"
 
 #include <QApplication>
@@ -13,8 +13,8 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("sorvik-wizard"));
     // Without the font the program still runs, in the default font.
     register_bundled_font(QCoreApplication::applicationDirPath());
-    TMainForm form;
-    report_startup_when_asked(&form);
-    form.show();
+    MainWindow window;
+    report_startup_when_asked(&window);
+    window.show();
     return app.exec();
 }

@@ -1,4 +1,4 @@
-// One publish of the main window in text mode and in composite mode (paste
+// One publish of the document in text mode and in composite mode (paste
 // size 36, two lines of 40 symbols, canvas scale 2), and the picture alone at
 // paste sizes 36 and 72 with 40 and 200 symbols a line. Runs on the platform
 // QT_QPA_PLATFORM names (offscreen when unset). Every picture is first checked
@@ -6,25 +6,34 @@
 #include "bundled_font.h"
 #include "clipboard.h"
 #include "codemap.h"
-#include "glyph_cache.h"
+#include "document.h"
 #include "glyph_ink.h"
-#include "list_routines.h"
-#include "mainform.h"
 #include "picture_svg.h"
+#include "publisher.h"
 #include "renderer.h"
-#include "widgets.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QLineEdit>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <benchmark/benchmark.h>
 #include <utility>
 
 namespace {
 
-TMainForm *form = nullptr;
+// The document and publishing as the window wires them, without a window.
+struct Session {
+    SymbolDocument document;
+    Publisher publisher;
+    QFont font = symbol_font(20); // the lines' font
+    float scale = float(qApp->devicePixelRatio());
+
+    Session() {
+        QObject::connect(&document, &SymbolDocument::publishRequested, &publisher,
+                         [this] { publisher.publish(document, font, scale); });
+    }
+};
+
+Session *session = nullptr;
 
 QString symbols(int count, int shift) {
     QString s;
@@ -47,22 +56,24 @@ std::string missing_ink(const RenderInput &in, const QImage &picture) {
 }
 
 void set_lines(bool composite, const QString &top, const QString &bottom) {
-    form->ImageOnly->setChecked(composite);
-    form->TopDisplayEdit->setText(top);
-    form->BottomDisplayEdit->setText(bottom);
+    SymbolDocument &d = session->document;
+    if (d.compositeMode() != composite)
+        d.setCompositeMode(composite);
+    d.setText(Line::Top, top);
+    d.setText(Line::Bottom, bottom);
 }
 
 void text_publish(benchmark::State &state) {
     set_lines(false, symbols(40, 0), symbols(40, 3));
-    form->put_in_clipboard();
+    session->document.publish();
     const QMimeData *put = QGuiApplication::clipboard()->mimeData();
-    if (put->text() != form->TopDisplayEdit->text() ||
+    if (put->text() != session->document.text(Line::Top) ||
         !put->data(QStringLiteral("text/html")).contains("font-family:'Sorvik'")) {
         state.SkipWithError("the Top line is not on the clipboard as text and HTML");
         return;
     }
     for (auto _ : state)
-        form->put_in_clipboard();
+        session->document.publish();
 }
 
 QByteArray svg_of(const RenderInput &in) {
@@ -71,36 +82,33 @@ QByteArray svg_of(const RenderInput &in) {
 
 void composite_publish(benchmark::State &state) {
     set_lines(true, symbols(40, 0), symbols(40, 3));
-    form->put_in_clipboard();
-    const RenderInput in{form->TopDisplayEdit->text(),          form->BottomDisplayEdit->text(),
-                         form->TopDisplayEdit->font(),          get_text(form->Composite),
-                         get_text(form->FontSizeCombo).toInt(), float(form->devicePixelRatioF())};
-    if (const std::string missing = missing_ink(in, form->Image1); !missing.empty()) {
+    session->document.publish();
+    const RenderInput in = picture_input(session->document, session->font, session->scale, true);
+    const QImage &picture = session->publisher.renderer().picture();
+    if (const std::string missing = missing_ink(in, picture); !missing.empty()) {
         state.SkipWithError(missing.c_str());
         return;
     }
     for (auto _ : state)
-        form->put_in_clipboard();
+        session->document.publish();
     state.counters["scale"] = in.scale;
-    state.counters["width"] = form->Image1.width();
-    state.counters["height"] = form->Image1.height();
+    state.counters["width"] = picture.width();
+    state.counters["height"] = picture.height();
 }
 
 RenderInput picture_input(int paste, int count) {
-    return {symbols(count, 0),
-            symbols(count, 3),
-            form->TopDisplayEdit->font(),
-            codemap::composite_items()[1],
-            paste,
-            float(form->devicePixelRatioF())};
+    return {
+        symbols(count, 0), symbols(count, 3), session->font, codemap::composite_items()[1], paste,
+        session->scale};
 }
 
 // The picture drawn and put on the clipboard as a publish does: into the one
 // of two images the clipboard does not hold.
 void picture_publish(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    SymbolRenderer renderer;
     QImage images[2];
-    if (!render_symbol_image(in, images[0])) {
+    if (!renderer.render(in, images[0])) {
         state.SkipWithError("no picture");
         return;
     }
@@ -110,26 +118,27 @@ void picture_publish(benchmark::State &state) {
     }
     int next = 1;
     for (auto _ : state) {
-        render_symbol_image(in, images[next]);
+        renderer.render(in, images[next]);
         copy_picture_to_clipboard(images[next], [in] { return svg_of(in); });
         next = 1 - next;
     }
     state.counters["symbols"] = double(state.range(1));
     state.counters["MB"] = double(images[0].sizeInBytes()) / (1 << 20);
-    state.counters["glyphMB"] = double(glyph_cache_size()) / (1 << 20);
+    state.counters["glyphMB"] = double(renderer.glyphCacheBytes()) / (1 << 20);
 }
 
 // The same with one image, which the clipboard holds at every render: each
 // publish allocates a fresh picture.
 void picture_publish_fresh(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    SymbolRenderer renderer;
     QImage image;
-    if (!render_symbol_image(in, image)) {
+    if (!renderer.render(in, image)) {
         state.SkipWithError("no picture");
         return;
     }
     for (auto _ : state) {
-        render_symbol_image(in, image);
+        renderer.render(in, image);
         copy_picture_to_clipboard(image, [in] { return svg_of(in); });
     }
     state.counters["MB"] = double(image.sizeInBytes()) / (1 << 20);
@@ -152,10 +161,11 @@ void fill_and_put(benchmark::State &state) {
 // First drawing of every glyph: rasterising the masks.
 void picture_uncached(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    SymbolRenderer renderer;
     QImage image;
     for (auto _ : state) {
-        clear_glyph_cache();
-        render_symbol_image(in, image);
+        renderer.clearGlyphCache();
+        renderer.render(in, image);
     }
 }
 
@@ -193,13 +203,12 @@ int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     register_bundled_font(QCoreApplication::applicationDirPath());
-    TMainForm window;
-    window.show();
-    form = &window;
-    select_text(form->FontSizeCombo, QStringLiteral("36"));
-    select_text(form->Composite, codemap::composite_items()[1]);
+    Session s;
+    session = &s;
+    s.document.setPasteSize(36);
+    s.document.setCompositeSymbol(codemap::composite_items()[1]);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -28,7 +28,7 @@ def run_once(program, env):
 
 def check(name, window, size):
     """The report must come from the window that is meant: the right class, its size."""
-    expected = {"program": "TMainForm", "minimal": "QWidget", "label": "QWidget"}[name]
+    expected = {"program": "MainWindow", "minimal": "QWidget", "label": "QWidget"}[name]
     if window != expected:
         sys.exit(f"{name}: first paint of {window}, not {expected}")
     if size[0] != 400 or size[1] < 281:

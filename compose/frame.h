@@ -12,8 +12,10 @@ struct FrameSelection {
     struct Datum {
         char16_t letter = 0; // plain "A"..."Z"
         char16_t modifier = 0;
+        bool operator==(const Datum &) const = default;
     };
     Datum datums[3];
+    bool operator==(const FrameSelection &) const = default;
 };
 
 // The frame as a symbol string: left end, compartments with dividers, right end;

@@ -8,29 +8,6 @@
 
 namespace {
 
-struct GlyphKey {
-    QByteArray font;
-    quint32 glyph;
-    float size;
-    float scale;
-    int subpixel; // x * glyph_subpixels + y
-
-    bool operator==(const GlyphKey &) const = default;
-};
-
-size_t qHash(const GlyphKey &k, size_t seed = 0) {
-    return qHashMulti(seed, k.font, k.glyph, k.size, k.scale, k.subpixel);
-}
-
-struct Cache {
-    QCache<GlyphKey, std::shared_ptr<const GlyphMask>> masks{qsizetype(glyph_cache_bytes)};
-};
-
-Cache &cache() {
-    static Cache c;
-    return c;
-}
-
 GlyphMask rasterise(const QRawFont &font, quint32 glyph, float scale, QPointF shift) {
     QTransform placed = QTransform::fromTranslate(shift.x(), shift.y());
     placed.scale(scale, scale);
@@ -74,6 +51,10 @@ GlyphMask rasterise(const QRawFont &font, quint32 glyph, float scale, QPointF sh
 
 } // namespace
 
+size_t qHash(const GlyphCache::Key &k, size_t seed) {
+    return qHashMulti(seed, k.font, k.glyph, k.size, k.scale, k.subpixel);
+}
+
 QByteArray glyph_font_key(const QRawFont &font) {
     // The head table carries the file's checksum and dates, so two builds of
     // one family under one name still get keys of their own.
@@ -85,27 +66,18 @@ QByteArray glyph_font_key(const QRawFont &font) {
     return hash.result();
 }
 
-std::shared_ptr<const GlyphMask> glyph_mask(const QRawFont &font, const QByteArray &font_key,
-                                            quint32 glyph, float scale, int subpixel_x,
-                                            int subpixel_y) {
-    Cache &c = cache();
-    const GlyphKey key{font_key, glyph, float(font.pixelSize()), scale,
-                       subpixel_x * glyph_subpixels + subpixel_y};
-    if (const auto *kept = c.masks.object(key))
+std::shared_ptr<const GlyphMask> GlyphCache::mask(const QRawFont &font, const QByteArray &font_key,
+                                                  quint32 glyph, float scale, int subpixel_x,
+                                                  int subpixel_y) {
+    const Key key{font_key, glyph, float(font.pixelSize()), scale,
+                  subpixel_x * glyph_subpixels + subpixel_y};
+    if (const auto *kept = masks_.object(key))
         return *kept;
     const QPointF shift(qreal(subpixel_x) / glyph_subpixels, qreal(subpixel_y) / glyph_subpixels);
     auto mask = std::make_shared<const GlyphMask>(rasterise(font, glyph, scale, shift));
     // A mask larger than the whole cache is drawn once and not kept.
     const auto cost = qsizetype(std::max<std::size_t>(1, mask->bytes()));
-    if (cost <= c.masks.maxCost())
-        c.masks.insert(key, new std::shared_ptr<const GlyphMask>(mask), cost);
+    if (cost <= masks_.maxCost())
+        masks_.insert(key, new std::shared_ptr<const GlyphMask>(mask), cost);
     return mask;
-}
-
-std::size_t glyph_cache_size() {
-    return std::size_t(cache().masks.totalCost());
-}
-
-void clear_glyph_cache() {
-    cache().masks.clear();
 }

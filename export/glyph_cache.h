@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCache>
 #include <QPoint>
 #include <QRawFont>
 #include <cstddef>
@@ -40,16 +41,34 @@ inline constexpr std::size_t glyph_cache_bytes = 16u << 20;
 // every QRawFont of one face.
 QByteArray glyph_font_key(const QRawFont &font);
 
-// The mask of `glyph` of `font` (at the font's pixel size, in logical units)
-// drawn at device scale `scale` with its origin `subpixel_x`, `subpixel_y`
-// (0 .. glyph_subpixels - 1) quarter pixels right of and below a whole device
-// pixel. Rasterised from the glyph's outline on first use, then taken from the
-// cache. Call from one thread at a time (the user-interface thread).
-std::shared_ptr<const GlyphMask> glyph_mask(const QRawFont &font, const QByteArray &font_key,
-                                            quint32 glyph, float scale, int subpixel_x,
-                                            int subpixel_y);
+// The masks of the glyphs drawn so far, least recently used dropped first.
+// Owned by one renderer; used from one thread (the user-interface thread).
+class GlyphCache {
+public:
+    // The mask of `glyph` of `font` (at the font's pixel size, in logical
+    // units) drawn at device scale `scale` with its origin `subpixel_x`,
+    // `subpixel_y` (0 .. glyph_subpixels - 1) quarter pixels right of and
+    // below a whole device pixel. Rasterised from the glyph's outline on first
+    // use, then kept.
+    std::shared_ptr<const GlyphMask> mask(const QRawFont &font, const QByteArray &font_key,
+                                          quint32 glyph, float scale, int subpixel_x,
+                                          int subpixel_y);
+    // Bytes held now.
+    std::size_t bytes() const { return std::size_t(masks_.totalCost()); }
+    void clear() { masks_.clear(); }
 
-// Bytes the cache holds now; for tests and benchmarks.
-std::size_t glyph_cache_size();
-// Empties the cache; for tests and benchmarks.
-void clear_glyph_cache();
+    struct Key {
+        QByteArray font;
+        quint32 glyph;
+        float size;
+        float scale;
+        int subpixel; // x * glyph_subpixels + y
+
+        bool operator==(const Key &) const = default;
+    };
+
+private:
+    QCache<Key, std::shared_ptr<const GlyphMask>> masks_{qsizetype(glyph_cache_bytes)};
+};
+
+size_t qHash(const GlyphCache::Key &k, size_t seed = 0);

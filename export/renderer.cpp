@@ -27,42 +27,11 @@ struct SizedFont {
     float size = 0;
 };
 
-QRawFont raw_font(const QFont &font) {
-    // Resolving a QFont to its file goes through the font database; the last
-    // answer serves the next render, which almost always asks the same.
-    static QFont last_font;
-    static QRawFont last_raw;
-    if (!last_raw.isValid() || font != last_font) {
-        last_raw = QRawFont::fromFont(font);
-        last_font = font;
-    }
-    return last_raw;
-}
-
-SizedFont sized_font(const QFont &font, float size) {
-    QRawFont raw = raw_font(font);
+SizedFont sized_font(FontFaces &faces, const QFont &font, float size) {
+    QRawFont raw = faces.face(font);
     if (raw.isValid())
         raw.setPixelSize(size);
     return {font, raw, size};
-}
-
-// The face that draws `c` when `font`'s own face lacks it, as text widgets
-// choose it; an invalid font when none has it.
-QRawFont fallback_font(const QFont &font, QChar c) {
-    static QHash<QString, QRawFont> found;
-    const QString key = font.key() + c;
-    if (const auto it = found.constFind(key); it != found.constEnd())
-        return *it;
-    QTextLayout layout(QString(c), font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QRawFont raw;
-    for (const QGlyphRun &run : layout.glyphRuns())
-        if (!run.glyphIndexes().isEmpty() && run.glyphIndexes().constFirst() != 0)
-            raw = run.rawFont();
-    found.insert(key, raw);
-    return raw;
 }
 
 // Glyphs of `text` placed from `origin`, the top-left corner of its line box,
@@ -72,7 +41,7 @@ struct PlacedText {
     qreal width = 0;
 };
 
-PlacedText place(const SizedFont &f, QPointF origin, const QString &text) {
+PlacedText place(FontFaces &faces, const SizedFont &f, QPointF origin, const QString &text) {
     PlacedText out;
     if (text.isEmpty() || !f.raw.isValid())
         return out;
@@ -105,7 +74,7 @@ PlacedText place(const SizedFont &f, QPointF origin, const QString &text) {
                 add_run(f.raw, glyphs.mid(from, i - from));
             if (i == text.size())
                 break;
-            QRawFont other = fallback_font(f.font, text[i]);
+            QRawFont other = faces.fallback(f.font, text[i]);
             if (other.isValid()) {
                 other.setPixelSize(f.size);
                 add_run(other, other.glyphIndexesForString(text.mid(i, 1)));
@@ -119,8 +88,8 @@ PlacedText place(const SizedFont &f, QPointF origin, const QString &text) {
     return out;
 }
 
-float text_width(const SizedFont &f, const QString &text) {
-    return static_cast<float>(place(f, QPointF(), text).width);
+float text_width(FontFaces &faces, const SizedFont &f, const QString &text) {
+    return static_cast<float>(place(faces, f, QPointF(), text).width);
 }
 
 float text_height(const SizedFont &f, const QString &text) {
@@ -139,7 +108,7 @@ struct Measured {
     std::optional<SizedFont> symbol;
 };
 
-Measured measure(const RenderInput &in) {
+Measured measure(FontFaces &faces, const RenderInput &in) {
     RenderLayout l;
     l.composite = is_composite(in.composite);
     l.St = text_size(in.paste_size);
@@ -148,14 +117,14 @@ Measured measure(const RenderInput &in) {
 
     std::optional<SizedFont> symbol;
     if (l.composite) {
-        symbol = sized_font(in.font, l.Sc);
+        symbol = sized_font(faces, in.font, l.Sc);
         const QString probe = in.composite + QChar(codemap::thin_bar);
-        l.W1 = text_width(*symbol, probe);
+        l.W1 = text_width(faces, *symbol, probe);
         l.H1 = text_height(*symbol, probe);
     }
-    SizedFont text = sized_font(in.font, l.St);
-    l.Wt = text_width(text, in.top);
-    l.Wb = text_width(text, in.bottom);
+    SizedFont text = sized_font(faces, in.font, l.St);
+    l.Wt = text_width(faces, text, in.top);
+    l.Wb = text_width(faces, text, in.bottom);
 
     ImageExtent e;
     if (l.composite) {
@@ -182,7 +151,7 @@ std::optional<int> pixel_side(float extent) {
     return std::max(1, static_cast<int>(r));
 }
 
-SymbolScene scene_of(const Measured &m, const RenderInput &in) {
+SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in) {
     SymbolScene scene;
     scene.layout = m.layout;
     scene.layout.width = pixel_side(m.layout.W).value_or(0);
@@ -190,15 +159,15 @@ SymbolScene scene_of(const Measured &m, const RenderInput &in) {
     const RenderLayout &l = m.layout;
     const float top = image_margin;
     const float x = l.composite ? l.W1 : 0;
-    scene.runs += place(m.text, QPointF(x, top), in.top).runs;
+    scene.runs += place(faces, m.text, QPointF(x, top), in.top).runs;
     scene.top_runs = scene.runs.size();
-    scene.runs += place(m.text, QPointF(x, get_bottom_line_y(top, l.T)), in.bottom).runs;
+    scene.runs += place(faces, m.text, QPointF(x, get_bottom_line_y(top, l.T)), in.bottom).runs;
     scene.bottom_runs = scene.runs.size() - scene.top_runs;
     if (!l.composite)
         return scene;
 
     scene.runs +=
-        place(*m.symbol,
+        place(faces, *m.symbol,
               QPointF(get_left_composite_offset(l.W1), get_top_composite_offset(top, l.H1)),
               in.composite)
             .runs;
@@ -231,12 +200,9 @@ constexpr std::array<quint32, 256> ink_on_white = [] {
 }();
 
 // A glyph's mask and where its origin falls, in whole device pixels.
-struct PlacedMask {
-    std::shared_ptr<const GlyphMask> mask;
-    QPoint at;
-};
+using PlacedMask = std::pair<std::shared_ptr<const GlyphMask>, QPoint>;
 
-std::vector<PlacedMask> place_masks(const QList<QGlyphRun> &runs, float s) {
+std::vector<PlacedMask> place_masks(GlyphCache &cache, const QList<QGlyphRun> &runs, float s) {
     std::vector<PlacedMask> placed;
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
@@ -249,7 +215,7 @@ std::vector<PlacedMask> place_masks(const QList<QGlyphRun> &runs, float s) {
             const auto qy = qint64(std::llround(positions[i].y() * s * glyph_subpixels));
             const qint64 px = (qx - (qx < 0 ? glyph_subpixels - 1 : 0)) / glyph_subpixels;
             const qint64 py = (qy - (qy < 0 ? glyph_subpixels - 1 : 0)) / glyph_subpixels;
-            auto mask = glyph_mask(font, key, glyphs[i], s, int(qx - px * glyph_subpixels),
+            auto mask = cache.mask(font, key, glyphs[i], s, int(qx - px * glyph_subpixels),
                                    int(qy - py * glyph_subpixels));
             if (!mask->spans.isEmpty())
                 placed.push_back({std::move(mask), QPoint(int(px), int(py))});
@@ -303,22 +269,7 @@ void fill_white(QImage &image, const QRect &area) {
     }
 }
 
-// What a render left in an image: the glyphs and the area of the frame lines.
-// An image that still holds exactly that (its cacheKey unchanged since) is
-// made white again by erasing them, at a cost that follows the ink, not the
-// picture's area.
-struct Drawn {
-    qint64 key = 0;
-    std::vector<PlacedMask> glyphs;
-    QRect lines;
-};
-
-// The last few renders: the clipboard holds one picture while the next is
-// drawn into another.
-std::vector<Drawn> &drawn_pictures() {
-    static std::vector<Drawn> drawn;
-    return drawn;
-}
+using Drawn = SymbolRenderer::Drawn;
 
 // White background and glyphs, one row at a time: a row of a wide picture
 // is read and written in order, where a glyph at a time would visit a new
@@ -333,21 +284,47 @@ void draw_glyphs(QImage &image, const std::vector<PlacedMask> &placed, const Dra
     for (int y = 0; y < image.height(); ++y) {
         auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
         if (before) {
-            for (const PlacedMask &g : before->glyphs)
-                erase_ink(row, width, *g.mask, g.at, y);
+            for (const auto &[mask, at] : before->glyphs)
+                erase_ink(row, width, *mask, at, y);
         } else {
             std::fill(row, row + width, 0xffffffffu);
         }
-        for (const PlacedMask &g : placed)
-            put_ink(row, width, *g.mask, g.at, y);
+        for (const auto &[mask, at] : placed)
+            put_ink(row, width, *mask, at, y);
     }
 }
 
 } // namespace
 
+QRawFont FontFaces::face(const QFont &font) {
+    // Resolving a QFont to its file goes through the font database.
+    if (!last_face_.isValid() || font != last_font_) {
+        last_face_ = QRawFont::fromFont(font);
+        last_font_ = font;
+    }
+    return last_face_;
+}
+
+QRawFont FontFaces::fallback(const QFont &font, QChar c) {
+    const QString key = font.key() + c;
+    if (const QRawFont *kept = fallbacks_.object(key))
+        return *kept;
+    QTextLayout layout(QString(c), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QRawFont raw;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        if (!run.glyphIndexes().isEmpty() && run.glyphIndexes().constFirst() != 0)
+            raw = run.rawFont();
+    fallbacks_.insert(key, new QRawFont(raw));
+    return raw;
+}
+
 QSizeF measure_text(const QFont &font, float size, const QString &text) {
-    const SizedFont f = sized_font(font, size);
-    return {text_width(f, text), text_height(f, text)};
+    FontFaces faces;
+    const SizedFont f = sized_font(faces, font, size);
+    return {text_width(faces, f, text), text_height(f, text)};
 }
 
 RenderLayout layout_symbol_image(const RenderInput &in) {
@@ -355,13 +332,28 @@ RenderLayout layout_symbol_image(const RenderInput &in) {
 }
 
 SymbolScene layout_symbol_scene(const RenderInput &in) {
-    return scene_of(measure(in), in);
+    FontFaces faces;
+    return scene_of(faces, measure(faces, in), in);
 }
 
-bool render_symbol_image(const RenderInput &in, QImage &image) {
+SymbolScene SymbolRenderer::scene(const RenderInput &in) {
+    return scene_of(faces_, measure(faces_, in), in);
+}
+
+bool SymbolRenderer::renderNext(const RenderInput &in) {
+    // The clipboard holds the last picture until it takes the next one, so the
+    // two images take turns and neither is allocated anew while sizes stay.
+    const int next = 1 - current_;
+    if (!render(in, images_[next]))
+        return false;
+    current_ = next;
+    return true;
+}
+
+bool SymbolRenderer::render(const RenderInput &in, QImage &image) {
     if (!(in.scale > 0))
         return false;
-    const SymbolScene scene = layout_symbol_scene(in);
+    const SymbolScene scene = this->scene(in);
     const RenderLayout &l = scene.layout;
     if (l.width == 0 || l.height == 0)
         return false;
@@ -378,11 +370,11 @@ bool render_symbol_image(const RenderInput &in, QImage &image) {
     }
     image.setDevicePixelRatio(in.scale);
 
-    std::vector<Drawn> &drawn = drawn_pictures();
+    std::vector<Drawn> &drawn = drawn_;
     const auto before = std::find_if(drawn.begin(), drawn.end(),
                                      [&](const Drawn &d) { return d.key == image.cacheKey(); });
     Drawn now;
-    now.glyphs = place_masks(scene.runs, in.scale);
+    now.glyphs = place_masks(glyphs_, scene.runs, in.scale);
     draw_glyphs(image, now.glyphs, before != drawn.end() ? &*before : nullptr);
     if (before != drawn.end())
         drawn.erase(before);

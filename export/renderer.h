@@ -1,6 +1,9 @@
 // The picture of the two symbol lines that the image mode puts on the clipboard.
 #pragma once
 
+#include "glyph_cache.h"
+
+#include <QCache>
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
@@ -8,6 +11,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <vector>
 
 struct RenderInput {
     QString top;        // Top line (already without U+0000)
@@ -52,6 +56,21 @@ struct SymbolScene {
 
 inline constexpr qreal frame_line_width = 0.5;
 
+// The faces that draw a font: the last font's face (the next render almost
+// always asks the same) and, for characters that face lacks, the face a text
+// widget would use, a bounded number of them kept.
+class FontFaces {
+public:
+    QRawFont face(const QFont &font);
+    // An invalid font when no face has `c`.
+    QRawFont fallback(const QFont &font, QChar c);
+
+private:
+    QFont last_font_;
+    QRawFont last_face_;
+    QCache<QString, QRawFont> fallbacks_{256};
+};
+
 // Width (sum of the glyphs' advances) and height (ascent plus descent) of
 // `text` in `font` at `size` logical units, exact for fractional sizes; 0 by 0
 // for an empty string.
@@ -63,12 +82,42 @@ RenderLayout layout_symbol_image(const RenderInput &in);
 // The layout together with the placed glyphs and frame lines.
 SymbolScene layout_symbol_scene(const RenderInput &in);
 
-// Draws both lines (and in the composite layout the composite symbol and its
-// frame lines) into `image`, which is kept between renders: it is resized when
-// the picture's size changes and redrawn each time; its devicePixelRatio is s.
-// Returns false, leaving `image` as it was, when the picture would be larger than
-// max_image_side on a side or cannot be allocated, or when s is not positive.
-// Glyphs are drawn from masks kept between renders (glyph_cache.h); the
-// renderer's caches ask that it be called from one thread, the user-interface
-// thread, as are measure_text and the layout functions.
-bool render_symbol_image(const RenderInput &in, QImage &image);
+// Draws the picture of the symbol lines. It owns what it keeps between
+// renders: the faces, the glyph masks, what it drew into which image, and
+// the two images that publishes take turns with. Used from one thread, the
+// user-interface thread.
+class SymbolRenderer {
+public:
+    SymbolScene scene(const RenderInput &in);
+
+    // Draws both lines (and in the composite layout the composite symbol and
+    // its frame lines) into `image`, which is resized when the picture's size
+    // changes and redrawn each time; its devicePixelRatio is s. Returns false,
+    // leaving `image` as it was, when the picture would be larger than
+    // max_image_side on a side or cannot be allocated, or when s is not positive.
+    bool render(const RenderInput &in, QImage &image);
+
+    // Draws the next published picture into the image the clipboard does not
+    // hold, which then becomes picture(); on failure picture() stays the last one.
+    bool renderNext(const RenderInput &in);
+    const QImage &picture() const { return images_[current_]; }
+
+    std::size_t glyphCacheBytes() const { return glyphs_.bytes(); }
+    void clearGlyphCache() { glyphs_.clear(); }
+
+    // What a render left in an image: the glyphs and the area of the frame
+    // lines. An image that still holds exactly that (its cacheKey unchanged
+    // since) is made white again by erasing them.
+    struct Drawn {
+        qint64 key = 0;
+        std::vector<std::pair<std::shared_ptr<const GlyphMask>, QPoint>> glyphs;
+        QRect lines;
+    };
+
+private:
+    FontFaces faces_;
+    GlyphCache glyphs_;
+    std::vector<Drawn> drawn_; // the last few renders
+    QImage images_[2];
+    int current_ = 0;
+};

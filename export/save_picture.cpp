@@ -16,13 +16,13 @@ PictureType picture_type(const QString &path) {
     return PictureType::none;
 }
 
-QString save_picture_file(const QString &path, const RenderInput &in) {
+QString save_picture_file(const QString &path, const RenderInput &in, SymbolRenderer &renderer) {
     QByteArray bytes;
     switch (picture_type(path)) {
     case PictureType::none:
         return QStringLiteral("A picture is saved as a .png or an .svg file.");
     case PictureType::svg: {
-        const SymbolScene scene = layout_symbol_scene(in);
+        const SymbolScene scene = renderer.scene(in);
         if (scene.layout.width == 0 || scene.layout.height == 0)
             return QStringLiteral("The picture is too large.");
         bytes = picture_svg(scene, in.scale);
@@ -30,7 +30,7 @@ QString save_picture_file(const QString &path, const RenderInput &in) {
     }
     case PictureType::png: {
         QImage image;
-        if (!render_symbol_image(in, image))
+        if (!renderer.render(in, image))
             return QStringLiteral("The picture is too large.");
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

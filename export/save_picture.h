@@ -12,4 +12,4 @@ PictureType picture_type(const QString &path);
 // Writes the picture of `in` to `path` as PNG or SVG by its suffix, through a
 // temporary file renamed over the target, so a failure leaves no partial file.
 // Returns the reason it failed, empty when the file was written.
-QString save_picture_file(const QString &path, const RenderInput &in);
+QString save_picture_file(const QString &path, const RenderInput &in, SymbolRenderer &renderer);

@@ -2,7 +2,7 @@
 // sorvik-screenshots OUT_DIR. Run under an X server (or the offscreen platform).
 #include "bundled_font.h"
 #include "list_routines.h"
-#include "mainform.h"
+#include "main_window.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -14,7 +14,12 @@
 
 namespace {
 
-void pick(PopupComboBox *c, const QString &text) {
+template <class W = QWidget> W *control(const QWidget &window, const char *name) {
+    return window.findChild<W *>(QString::fromLatin1(name));
+}
+
+void pick(const QWidget &window, const char *list, const QString &text) {
+    auto *c = control<PopupComboBox>(window, list);
     select_text(c, text);
     emit c->popupClosed();
 }
@@ -32,31 +37,31 @@ int main(int argc, char *argv[]) {
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
 
-    TMainForm form;
+    MainWindow form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
 
     // A frame on the Tolerance page: the worked example of the builder.
-    pick(form.SymbolCombobox, QString(QChar(0x00FB)));
-    form.DiaCheckbox->setChecked(true);
-    form.ToleranceText->setText(QStringLiteral(".005"));
-    pick(form.ConditionCombobox, QString(QChar(0x00DE)));
-    pick(form.Datum1Combobox, QStringLiteral("A"));
-    pick(form.Datum2Combobox, QStringLiteral("B"));
-    pick(form.DatumCond2ComboBox, QString(QChar(0x00DE)));
+    pick(form, "SymbolCombobox", QString(QChar(0x00FB)));
+    control<QCheckBox>(form, "DiaCheckbox")->setChecked(true);
+    control<QLineEdit>(form, "ToleranceText")->setText(QStringLiteral(".005"));
+    pick(form, "ConditionCombobox", QString(QChar(0x00DE)));
+    pick(form, "Datum1Combobox", QStringLiteral("A"));
+    pick(form, "Datum2Combobox", QStringLiteral("B"));
+    pick(form, "DatumCond2ComboBox", QString(QChar(0x00DE)));
     QTest::qWait(50);
 
     const char *names[] = {"tolerance", "symbols", "symbols2", "weld", "settings"};
     for (int page = 0; page < 5; ++page) {
-        form.SymbolTabControl->setCurrentIndex(page);
+        control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(page);
         if (page == 3) {
             // A welding symbol on the Weld page.
-            form.BeforeBelow->setText(QStringLiteral("1/4"));
-            form.AfterBelow->setText(QStringLiteral("2-3"));
-            pick(form.WeldFrontCombo, QString(QChar(0x013F)));
-            pick(form.WeldEndCombo, QString(QChar(0x0102)));
-            pick(form.WeldTypeCombo, QString(QChar(0x0123)));
+            control<QLineEdit>(form, "BeforeBelow")->setText(QStringLiteral("1/4"));
+            control<QLineEdit>(form, "AfterBelow")->setText(QStringLiteral("2-3"));
+            pick(form, "WeldFrontCombo", QString(QChar(0x013F)));
+            pick(form, "WeldEndCombo", QString(QChar(0x0102)));
+            pick(form, "WeldTypeCombo", QString(QChar(0x0123)));
         }
         QTest::qWait(100);
         const QString file = out.filePath(QStringLiteral("%1.png").arg(QLatin1String(names[page])));
@@ -67,19 +72,19 @@ int main(int argc, char *argv[]) {
 
     // Composite mode: a second frame on the Bottom line, a composite symbol, and
     // the picture that goes to the clipboard.
-    form.SymbolTabControl->setCurrentIndex(4);
-    select_text(form.FontSizeCombo, QStringLiteral("20"));
-    form.ImageOnly->setChecked(true);
-    form.SymbolTabControl->setCurrentIndex(0);
-    form.EditTabControl->setCurrentIndex(0);
-    pick(form.SymbolCombobox, QString(QChar(0x00FB)));
-    form.EditTabControl->setCurrentIndex(1);
-    form.ToleranceText->setText(QStringLiteral(".001"));
-    pick(form.Datum1Combobox, QStringLiteral("A"));
-    pick(form.Composite, QString(QChar(0x2500)));
+    control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(4);
+    select_text(control<PopupComboBox>(form, "FontSizeCombo"), QStringLiteral("20"));
+    control<QCheckBox>(form, "ImageOnly")->setChecked(true);
+    control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(0);
+    control<QTabWidget>(form, "EditTabControl")->setCurrentIndex(0);
+    pick(form, "SymbolCombobox", QString(QChar(0x00FB)));
+    control<QTabWidget>(form, "EditTabControl")->setCurrentIndex(1);
+    control<QLineEdit>(form, "ToleranceText")->setText(QStringLiteral(".001"));
+    pick(form, "Datum1Combobox", QStringLiteral("A"));
+    pick(form, "Composite", QString(QChar(0x2500)));
     QTest::qWait(100);
     for (const auto &[name, image] : {std::pair{"composite", form.grab().toImage()},
-                                      std::pair{"composite-picture", form.Image1}}) {
+                                      std::pair{"composite-picture", form.picture()}}) {
         const QString file = out.filePath(QStringLiteral("%1.png").arg(QLatin1String(name)));
         if (!image.save(file))
             return 1;

@@ -18,7 +18,8 @@ class TestAboutBox : public QObject {
     Q_OBJECT
 
     QTemporaryDir home;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainWindow> form;
+    WindowControls ui;
     TAboutBox *about = nullptr;
 
     // Chooses "About" in the menu and runs `while_shown` inside the modal
@@ -32,7 +33,7 @@ class TestAboutBox : public QObject {
             if (about->isVisible())
                 about->reject();
         });
-        form->MenuItem2->trigger();
+        ui.MenuItem2->trigger();
         QVERIFY(ran);
         QVERIFY(!about->isVisible());
     }
@@ -50,8 +51,9 @@ private slots:
     }
 
     void init() {
-        form = std::make_unique<TMainForm>();
-        about = form->AboutBox;
+        form = std::make_unique<MainWindow>();
+        ui = WindowControls(form.get());
+        about = form->findChild<TAboutBox *>(QStringLiteral("TAboutBox"));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -72,9 +74,9 @@ private slots:
         QFETCH(QString, line);
         const QString kept = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(version);
-        TMainForm other;
+        MainWindow other;
         QCoreApplication::setApplicationVersion(kept);
-        QCOMPARE(other.AboutBox->Label4->text(), line);
+        QCOMPARE(other.findChild<TAboutBox *>()->Label4->text(), line);
     }
 
     void window_and_texts() {

@@ -41,12 +41,13 @@ private slots:
     }
 
     void top_line_as_utf8_text() {
-        TMainForm form;
+        MainWindow form;
+        const WindowControls ui(&form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        drive::choose(form.SymbolCombobox, 1);
-        drive::type(form.ToleranceText, QStringLiteral("0.5"));
-        const QString frame = form.TopDisplayEdit->text();
+        drive::choose(ui.SymbolCombobox, 1);
+        drive::type(ui.ToleranceText, QStringLiteral("0.5"));
+        const QString frame = ui.TopDisplayEdit->text();
         QCOMPARE(frame.size(), 7);
         QCOMPARE(QString::fromUtf8(xclip(
                      {QStringLiteral("-o"), QStringLiteral("-t"), QStringLiteral("UTF8_STRING")})),
@@ -54,14 +55,15 @@ private slots:
     }
 
     void composite_picture_as_png() {
-        TMainForm form;
+        MainWindow form;
+        const WindowControls ui(&form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.TopDisplayEdit->setText(QString(3, QChar(0x00FB)));
-        form.SymbolTabControl->setCurrentIndex(4);
-        drive::click(form.ImageOnly);
-        drive::choose(form.Composite, 1);
-        const QSize size = form.Image1.size();
+        ui.TopDisplayEdit->setText(QString(3, QChar(0x00FB)));
+        ui.SymbolTabControl->setCurrentIndex(4);
+        drive::click(ui.ImageOnly);
+        drive::choose(ui.Composite, 1);
+        const QSize size = form.picture().size();
         QVERIFY(size.width() > 4 && size.height() > 2);
 
         const QByteArray targets =
@@ -77,23 +79,24 @@ private slots:
     // program: each glyph of the symbol and of the line has its strokes where
     // its outline puts them.
     void composite_picture_holds_its_glyphs() {
-        TMainForm form;
+        MainWindow form;
+        const WindowControls ui(&form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        drive::choose(form.SymbolCombobox, 1);
-        drive::type(form.ToleranceText, QStringLiteral("0.5"));
-        form.SymbolTabControl->setCurrentIndex(4);
-        drive::choose_text(form.FontSizeCombo, QStringLiteral("36"));
-        drive::click(form.ImageOnly);
-        drive::choose(form.Composite, 1);
+        drive::choose(ui.SymbolCombobox, 1);
+        drive::type(ui.ToleranceText, QStringLiteral("0.5"));
+        ui.SymbolTabControl->setCurrentIndex(4);
+        drive::choose_text(ui.FontSizeCombo, QStringLiteral("36"));
+        drive::click(ui.ImageOnly);
+        drive::choose(ui.Composite, 1);
         const QImage png = QImage::fromData(
             xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")}),
             "PNG");
 
-        const RenderInput in{form.TopDisplayEdit->text(),
-                             form.BottomDisplayEdit->text(),
-                             form.TopDisplayEdit->font(),
-                             get_text(form.Composite),
+        const RenderInput in{ui.TopDisplayEdit->text(),
+                             ui.BottomDisplayEdit->text(),
+                             ui.TopDisplayEdit->font(),
+                             get_text(ui.Composite),
                              36,
                              float(form.devicePixelRatioF())};
         QVERIFY(!in.top.isEmpty() && !in.composite.trimmed().isEmpty());

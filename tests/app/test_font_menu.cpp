@@ -25,13 +25,14 @@ QString shipped(const QString &file) {
 }
 
 // Picks "Install Font" from the window's menu as a user does: open the menu, click the item.
-void click_install_font(TMainForm *form) {
+void click_install_font(MainWindow *form) {
+    const WindowControls ui(form);
     QMenuBar *bar = form->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(form->MenuItem1->menuAction()).center());
-    QTRY_VERIFY(form->MenuItem1->isVisible());
-    QTest::mouseClick(form->MenuItem1, Qt::LeftButton, {},
-                      form->MenuItem1->actionGeometry(form->MenuItem5).center());
+                      bar->actionGeometry(ui.MenuItem1->menuAction()).center());
+    QTRY_VERIFY(ui.MenuItem1->isVisible());
+    QTest::mouseClick(ui.MenuItem1, Qt::LeftButton, {},
+                      ui.MenuItem1->actionGeometry(ui.MenuItem5).center());
 }
 
 } // namespace
@@ -41,20 +42,27 @@ class TestFontMenu : public QObject {
 
     QTemporaryDir temp;
     QString user_fonts;
-    TMainForm *form = nullptr;
-    QStringList messages;
+    MainWindow *form = nullptr;
+    RecordingDialogs *dialogs = nullptr; // owned by the window
 
     void labels_are(const QString &file, const QString &version, const QString &embed) {
-        QCOMPARE(form->FontFileNameLabel->text(), file);
-        QCOMPARE(form->FontVersionLabel->text(), version);
-        QCOMPARE(form->FontEmbedLabel->text(), embed);
+        const WindowControls ui(form);
+        QCOMPARE(ui.FontFileNameLabel->text(), file);
+        QCOMPARE(ui.FontVersionLabel->text(), version);
+        QCOMPARE(ui.FontEmbedLabel->text(), embed);
     }
 
-    TMainForm *make_form() {
-        form = new TMainForm;
+    // `install` stands in for the installation when given.
+    MainWindow *make_form(std::function<InstallResult()> install = {}, bool real_boxes = false) {
+        FontPlatform places = program_font_platform();
         // Only the test's folders count, whatever this machine has installed for everyone.
-        form->font_places.folders.system = temp.filePath(QStringLiteral("system/"));
-        form->message_presenter = [this](const QString &text) { messages << text; };
+        places.folders.system = temp.filePath(QStringLiteral("system/"));
+        if (install)
+            places.install = std::move(install);
+        auto recording = std::make_unique<RecordingDialogs>();
+        recording->real_boxes = real_boxes;
+        dialogs = recording.get();
+        form = new MainWindow(std::move(places), std::move(recording));
         form->show();
         return form;
     }
@@ -69,10 +77,7 @@ private slots:
         user_fonts = temp.filePath(QStringLiteral("data/fonts/"));
     }
 
-    void init() {
-        messages.clear();
-        QDir(user_fonts).removeRecursively();
-    }
+    void init() { QDir(user_fonts).removeRecursively(); }
 
     void cleanup() {
         delete form;
@@ -83,15 +88,15 @@ private slots:
         QVERIFY2(!QFile::exists(linux_system_font_folder + embeddable_font_file) &&
                      !QFile::exists(linux_system_font_folder + non_embeddable_font_file),
                  "a font installed for everyone would be shown at start-up");
-        form = new TMainForm;
-        QCOMPARE(form->font_places.folders.user, user_fonts);
+        QCOMPARE(program_font_platform().folders.user, user_fonts);
+        form = new MainWindow;
         labels_are("Font File not found", "Font Version:", "---");
     }
 
     void start_up_with_user_font() {
         QDir().mkpath(user_fonts);
         QVERIFY(QFile::copy(shipped(non_embeddable_font_file), user_fonts + "sorvikn.ttf"));
-        form = new TMainForm;
+        form = new MainWindow;
         labels_are(user_fonts + "sorvikn.ttf", "Font Version 1.000", "Font is NOT Embeddable");
     }
 
@@ -101,17 +106,17 @@ private slots:
         labels_are("Font File not found", "Font Version:", "---");
         const bool known_before = QFontDatabase::families().contains(symbol_font_family);
         click_install_font(form);
-        QCOMPARE(messages, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
-                                       "sorvik.ttf\n" + restart});
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
+                                                "sorvik.ttf\n" + restart});
         labels_are(user_fonts + "sorvik.ttf", "Font Version 1.000", "Embeddable Font");
         // This program draws with the font at once, without a restart.
         QVERIFY(!known_before);
         QVERIFY(QFontDatabase::families().contains(symbol_font_family));
 
-        messages.clear();
+        dialogs->messages.clear();
         click_install_font(form);
-        QCOMPARE(messages, QStringList{"Embeddable Font is already intstalled\nto " + user_fonts +
-                                       "sorvik.ttf\n" + restart});
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font is already intstalled\nto " +
+                                                user_fonts + "sorvik.ttf\n" + restart});
     }
 
     void non_embeddable_already_installed() {
@@ -119,26 +124,24 @@ private slots:
         QVERIFY(QFile::copy(shipped(non_embeddable_font_file), user_fonts + "sorvikn.ttf"));
         make_form();
         click_install_font(form);
-        QCOMPARE(messages, QStringList{"Non Embeddable Font is already intstalled\nto " +
-                                       user_fonts + "sorvikn.ttf\n" + restart});
+        QCOMPARE(dialogs->messages, QStringList{"Non Embeddable Font is already intstalled\nto " +
+                                                user_fonts + "sorvikn.ttf\n" + restart});
         QVERIFY(!QFile::exists(user_fonts + "sorvik.ttf"));
     }
 
     void failure_is_not_an_installation() {
-        make_form();
-        form->font_places.install = [this] {
+        make_form([this] {
             return InstallResult{false, user_fonts + "sorvik.ttf", QStringLiteral("Disk full.")};
-        };
+        });
         click_install_font(form);
-        QCOMPARE(messages, QStringList{"Embeddable Font not installed\nto " + user_fonts +
-                                       "sorvik.ttf\nDisk full."});
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font not installed\nto " + user_fonts +
+                                                "sorvik.ttf\nDisk full."});
         labels_are("Font File not found", "Font Version:", "---");
     }
 
     // The real message box: modal, shown once, and the labels are refreshed only after it closes.
     void message_box() {
-        make_form();
-        form->message_presenter = nullptr;
+        make_form({}, true);
         QStringList shown;
         QString label_while_shown;
         QTimer poll;
@@ -147,7 +150,7 @@ private slots:
             if (!box)
                 return;
             shown << box->text();
-            label_while_shown = form->FontFileNameLabel->text();
+            label_while_shown = WindowControls(form).FontFileNameLabel->text();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         poll.start(20);
@@ -156,7 +159,7 @@ private slots:
         QCOMPARE(shown, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
                                     "sorvik.ttf\n" + restart});
         QCOMPARE(label_while_shown, QStringLiteral("Font File not found"));
-        QCOMPARE(form->FontFileNameLabel->text(), user_fonts + "sorvik.ttf");
+        QCOMPARE(WindowControls(form).FontFileNameLabel->text(), user_fonts + "sorvik.ttf");
     }
 };
 

@@ -32,29 +32,28 @@ class TestSavePicture : public QObject {
     Q_OBJECT
 
     QTemporaryDir temp;
-    TMainForm *form = nullptr;
-    QStringList messages;
-    QString chosen;
-    int asked = 0;
+    MainWindow *form = nullptr;
+    WindowControls ui;
+    RecordingDialogs *dialogs = nullptr; // owned by the window
 
     // Ctrl+S in the Top line, as a user saves; the chooser answers `path`.
     void save_as(const QString &path) {
-        chosen = path;
+        dialogs->chosen = path;
         // The offscreen platform leaves a closed list's pop-up the active
         // window, which would take the key; a desktop gives it back.
         QApplication::setActiveWindow(form);
-        form->TopDisplayEdit->setFocus();
-        QTest::keyClick(form->TopDisplayEdit, Qt::Key_S, Qt::ControlModifier);
+        ui.TopDisplayEdit->setFocus();
+        QTest::keyClick(ui.TopDisplayEdit, Qt::Key_S, Qt::ControlModifier);
     }
 
     // A frame in the Top line, paste size 36, composite mode with its first symbol.
     void composite_frame() {
-        drive::choose(form->SymbolCombobox, 1);
-        drive::type(form->ToleranceText, QStringLiteral("0.5"));
-        form->SymbolTabControl->setCurrentIndex(4);
-        drive::choose_text(form->FontSizeCombo, QStringLiteral("36"));
-        drive::click(form->ImageOnly);
-        drive::choose(form->Composite, 1);
+        drive::choose(ui.SymbolCombobox, 1);
+        drive::type(ui.ToleranceText, QStringLiteral("0.5"));
+        ui.SymbolTabControl->setCurrentIndex(4);
+        drive::choose_text(ui.FontSizeCombo, QStringLiteral("36"));
+        drive::click(ui.ImageOnly);
+        drive::choose(ui.Composite, 1);
     }
 
 private slots:
@@ -65,14 +64,10 @@ private slots:
     }
 
     void init() {
-        messages.clear();
-        asked = 0;
-        form = new TMainForm;
-        form->message_presenter = [this](const QString &text) { messages << text; };
-        form->picture_file_chooser = [this] {
-            ++asked;
-            return chosen;
-        };
+        auto recording = std::make_unique<RecordingDialogs>();
+        dialogs = recording.get();
+        form = new MainWindow(program_font_platform(), std::move(recording));
+        ui = WindowControls(form);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
     }
@@ -83,22 +78,22 @@ private slots:
     }
 
     void first_in_the_menu() {
-        QCOMPARE(menu_texts(form->MenuItem1),
+        QCOMPARE(menu_texts(ui.MenuItem1),
                  (QStringList{QStringLiteral("Save Picture…"), QStringLiteral("About"),
                               QStringLiteral("Quit"), QStringLiteral("Install Font")}));
-        QCOMPARE(form->SavePictureItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(ui.SavePictureItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         // Cancelling the dialog saves nothing and says nothing.
         save_as(QString());
-        QCOMPARE(asked, 1);
-        QVERIFY(messages.isEmpty());
+        QCOMPARE(dialogs->asked, 1);
+        QVERIFY(dialogs->messages.isEmpty());
     }
 
     // Text mode: the Top line as plain text and as HTML naming the font and the
     // paste size; composite mode: the PNG and the SVG drawing, no text.
     void clipboard_formats() {
-        drive::type(form->TopDisplayEdit, QStringLiteral("a<"));
-        form->SymbolTabControl->setCurrentIndex(4);
-        drive::choose_text(form->FontSizeCombo, QStringLiteral("12"));
+        drive::type(ui.TopDisplayEdit, QStringLiteral("a<"));
+        ui.SymbolTabControl->setCurrentIndex(4);
+        drive::choose_text(ui.FontSizeCombo, QStringLiteral("12"));
         const QMimeData *text = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(text->text(), QStringLiteral("a<"));
         QVERIFY(!text->hasImage());
@@ -111,7 +106,7 @@ private slots:
         QVERIFY(!picture->hasText() && !picture->hasHtml());
         QVERIFY(picture->formats().contains(QStringLiteral("image/png")));
         QCOMPARE(QImage::fromData(picture->data(QStringLiteral("image/png")), "PNG"),
-                 form->Image1.convertToFormat(QImage::Format_ARGB32));
+                 form->picture().convertToFormat(QImage::Format_ARGB32));
         const QByteArray svg = picture->data(QStringLiteral("image/svg+xml"));
         QVERIFY(svg.startsWith("<?xml") && svg.contains("id=\"composite-symbol\""));
     }
@@ -122,10 +117,10 @@ private slots:
         composite_frame();
         const QString png = temp.filePath(QStringLiteral("frame.png"));
         save_as(png);
-        QCOMPARE(asked, 1);
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
+        QCOMPARE(dialogs->asked, 1);
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(u'|')));
         QCOMPARE(QImage(png).convertToFormat(QImage::Format_ARGB32),
-                 form->Image1.convertToFormat(QImage::Format_ARGB32));
+                 form->picture().convertToFormat(QImage::Format_ARGB32));
         QVERIFY(QFile::permissions(png) & QFile::ReadOther);
 
         const QString svg = temp.filePath(QStringLiteral("frame.SVG"));
@@ -133,16 +128,16 @@ private slots:
         const QByteArray drawing = read_file(svg);
         QVERIFY(drawing.contains("id=\"composite-symbol\"") && drawing.contains("<line "));
         QVERIFY(drawing.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"")
-                                     .arg(form->Image1.width() / form->devicePixelRatioF())
-                                     .arg(form->Image1.height() / form->devicePixelRatioF())
+                                     .arg(form->picture().width() / form->devicePixelRatioF())
+                                     .arg(form->picture().height() / form->devicePixelRatioF())
                                      .toLatin1()));
 
-        drive::click(form->ImageOnly);
+        drive::click(ui.ImageOnly);
         save_as(svg);
         const QByteArray simple = read_file(svg);
         QVERIFY(simple.contains("id=\"top-line\""));
         QVERIFY(!simple.contains("composite-symbol") && !simple.contains("<line "));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(dialogs->messages.isEmpty());
     }
 
     // A file that cannot be written is reported with its name and the reason,
@@ -172,14 +167,14 @@ private slots:
                               QFile::ReadOwner | QFile::ExeOwner);
         const QStringList before =
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        drive::type(form->TopDisplayEdit, QStringLiteral("ab"));
+        drive::type(ui.TopDisplayEdit, QStringLiteral("ab"));
 
         const QString path = dir.filePath(name);
         save_as(path);
-        QCOMPARE(messages.size(), 1);
-        const QStringList lines = messages[0].split(u'\n');
+        QCOMPARE(dialogs->messages.size(), 1);
+        const QStringList lines = dialogs->messages[0].split(u'\n');
         QVERIFY2(lines.size() == 3 && lines[1] == path && !lines[2].isEmpty(),
-                 qPrintable(messages[0]));
+                 qPrintable(dialogs->messages[0]));
         if (!reason.isEmpty())
             QVERIFY2(lines[2].contains(reason), qPrintable(lines[2]));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

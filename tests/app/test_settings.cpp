@@ -34,9 +34,9 @@ QByteArray garbage(qsizetype size) {
     return b;
 }
 
-QString font_size(const TMainForm &form) {
-    return form.FontSizeCombo->currentIndex() < 0 ? QStringLiteral("none")
-                                                  : form.FontSizeCombo->currentText();
+QString font_size(const WindowControls &ui) {
+    return ui.FontSizeCombo->currentIndex() < 0 ? QStringLiteral("none")
+                                                : ui.FontSizeCombo->currentText();
 }
 
 } // namespace
@@ -45,7 +45,8 @@ class TestSettings : public QObject {
     Q_OBJECT
 
     QTemporaryDir home;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainWindow> form;
+    WindowControls ui;
 
     QString ini_path() const { return home.filePath(QStringLiteral("SorvikWizard.ini")); }
 
@@ -61,7 +62,8 @@ class TestSettings : public QObject {
     }
 
     void start() {
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<MainWindow>();
+        ui = WindowControls(form.get());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -132,12 +134,12 @@ private slots:
         if (!text.isNull())
             write_ini(text);
         start();
-        QCOMPARE(font_size(*form), size);
-        QCOMPARE(form->ImageOnly->isChecked(), composite);
-        QCOMPARE(form->CompositeGroup->isVisibleTo(form.get()), composite);
-        QCOMPARE(form->current_line(), 0);
+        QCOMPARE(font_size(ui), size);
+        QCOMPARE(ui.ImageOnly->isChecked(), composite);
+        QCOMPARE(ui.CompositeGroup->isVisibleTo(form.get()), composite);
+        QCOMPARE(form->document().currentLine(), Line::Top);
 
-        form->MenuItem4->trigger();
+        ui.MenuItem4->trigger();
         QVERIFY(!form->isVisible());
         const IniLoad written = load_ini_file(ini_path());
         QCOMPARE(written.state, IniState::Loaded);
@@ -153,14 +155,14 @@ private slots:
     void composite_mode_saved_as_on_publishes_the_empty_picture() {
         write_ini("[SorvikWizard]\nFontSize=36\nImageOnly=1\n");
         start();
-        QVERIFY(form->EditTabControl->isTabVisible(1));
-        QCOMPARE(form->EditTabControl->tabText(0), QStringLiteral("Top"));
+        QVERIFY(ui.EditTabControl->isTabVisible(1));
+        QCOMPARE(ui.EditTabControl->tabText(0), QStringLiteral("Top"));
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data->hasImage());
         QVERIFY(!data->hasText());
         const QImage picture = qvariant_cast<QImage>(data->imageData());
         QVERIFY(!picture.isNull());
-        QCOMPARE(picture.size(), form->Image1.size());
+        QCOMPARE(picture.size(), form->picture().size());
         QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::white));
     }
 
@@ -174,13 +176,13 @@ private slots:
     void every_way_of_quitting_writes() {
         QFETCH(int, way);
         start();
-        form->SymbolTabControl->setCurrentIndex(4);
-        choose_text(form->FontSizeCombo, QStringLiteral("14"));
-        click(form->ImageOnly);
+        ui.SymbolTabControl->setCurrentIndex(4);
+        choose_text(ui.FontSizeCombo, QStringLiteral("14"));
+        click(ui.ImageOnly);
         if (way == 0) {
-            form->MenuItem4->trigger();
+            ui.MenuItem4->trigger();
         } else if (way == 1) {
-            click(form->CloseButton);
+            click(ui.CloseButton);
         } else {
             // What the window system sends when its close box is pressed.
             QCloseEvent close;
@@ -191,10 +193,10 @@ private slots:
 
         // The empty first item selected at close gives an empty value.
         start();
-        QCOMPARE(font_size(*form), QStringLiteral("14"));
-        form->SymbolTabControl->setCurrentIndex(4);
-        choose(form->FontSizeCombo, 0);
-        click(form->ImageOnly);
+        QCOMPARE(font_size(ui), QStringLiteral("14"));
+        ui.SymbolTabControl->setCurrentIndex(4);
+        choose(ui.FontSizeCombo, 0);
+        click(ui.ImageOnly);
         form->close();
         QCOMPARE(ini_text(), QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\n\n"));
     }
@@ -204,11 +206,11 @@ private slots:
     void an_unwritable_file_still_closes() {
         QVERIFY(QDir().mkdir(ini_path()));
         start();
-        QCOMPARE(font_size(*form), QStringLiteral("none"));
+        QCOMPARE(font_size(ui), QStringLiteral("none"));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Sorvik Wizard: settings not "
                                                                "saved to .*SorvikWizard.ini: ")));
-        click(form->CloseButton);
+        click(ui.CloseButton);
         QVERIFY(!form->isVisible());
         QVERIFY(QFileInfo(ini_path()).isDir());
     }
@@ -233,10 +235,10 @@ private slots:
         else
             qputenv("HOME", home_env);
         start();
-        QCOMPARE(form->data_folder, folder);
-        QCOMPARE(form->Label3->text(), QStringLiteral("Data folder= ") + folder);
-        QVERIFY(!form->Label3->text().contains(QStringLiteral("//")));
-        QCOMPARE(form->settings_path(), folder + QStringLiteral("SorvikWizard.ini"));
+        QCOMPARE(::data_folder(), folder);
+        QCOMPARE(ui.Label3->text(), QStringLiteral("Data folder= ") + folder);
+        QVERIFY(!ui.Label3->text().contains(QStringLiteral("//")));
+        QCOMPARE(form->settingsPath(), folder + QStringLiteral("SorvikWizard.ini"));
         // Not closed: that would write into the real home or the root folder.
     }
 };

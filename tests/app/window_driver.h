@@ -1,15 +1,118 @@
-// Driving the main window's controls the way user events do.
+// Driving the main window's controls the way user events do. Controls are
+// found by their objectNames, the names of the window's design.
 #pragma once
 
-#include "mainform.h"
+#include "main_window.h"
 #include "widgets.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+
+// The window's controls by their names.
+struct WindowControls {
+    WindowControls() = default;
+    explicit WindowControls(const QWidget *w) {
+        const auto find = [w](auto *&control, const char *name) {
+            control = w->findChild<std::remove_reference_t<decltype(*control)> *>(
+                QString::fromLatin1(name));
+            QVERIFY2(control, name);
+        };
+#define SORVIK_FIND(name) find(name, #name)
+        SORVIK_FIND(SymbolTabControl);
+        SORVIK_FIND(EditTabControl);
+        SORVIK_FIND(TabItem2);
+        SORVIK_FIND(TabItem3);
+        SORVIK_FIND(TopDisplayEdit);
+        SORVIK_FIND(BottomDisplayEdit);
+        SORVIK_FIND(ClearButton);
+        SORVIK_FIND(ClipboardButton);
+        SORVIK_FIND(CloseButton);
+        SORVIK_FIND(SymbolCombobox);
+        SORVIK_FIND(DiaCheckbox);
+        SORVIK_FIND(ToleranceText);
+        SORVIK_FIND(ToleranceCombobox);
+        SORVIK_FIND(ConditionCombobox);
+        SORVIK_FIND(Datum1Combobox);
+        SORVIK_FIND(DatumCond1ComboBox);
+        SORVIK_FIND(Datum2Combobox);
+        SORVIK_FIND(DatumCond2ComboBox);
+        SORVIK_FIND(Datum3Combobox);
+        SORVIK_FIND(DatumCond3ComboBox);
+        SORVIK_FIND(CompositeGroup);
+        SORVIK_FIND(Composite);
+        SORVIK_FIND(WeldFrontCombo);
+        SORVIK_FIND(WeldTypeCombo);
+        SORVIK_FIND(WeldEndCombo);
+        SORVIK_FIND(BeforeAbove);
+        SORVIK_FIND(BeforeBelow);
+        SORVIK_FIND(AfterAbove);
+        SORVIK_FIND(AfterBelow);
+        SORVIK_FIND(FontSizeCombo);
+        SORVIK_FIND(ImageOnly);
+        SORVIK_FIND(Label3);
+        SORVIK_FIND(FontFileNameLabel);
+        SORVIK_FIND(FontVersionLabel);
+        SORVIK_FIND(FontEmbedLabel);
+        SORVIK_FIND(MenuItem1);
+        SORVIK_FIND(SavePictureItem);
+        SORVIK_FIND(MenuItem2);
+        SORVIK_FIND(MenuItem4);
+        SORVIK_FIND(MenuItem5);
+#undef SORVIK_FIND
+    }
+
+    QTabWidget *SymbolTabControl, *EditTabControl;
+    QWidget *TabItem2, *TabItem3;
+    QLineEdit *TopDisplayEdit, *BottomDisplayEdit;
+    QPushButton *ClearButton, *ClipboardButton, *CloseButton;
+    PopupComboBox *SymbolCombobox;
+    QCheckBox *DiaCheckbox;
+    QLineEdit *ToleranceText;
+    PopupComboBox *ToleranceCombobox, *ConditionCombobox, *Datum1Combobox, *DatumCond1ComboBox,
+        *Datum2Combobox, *DatumCond2ComboBox, *Datum3Combobox, *DatumCond3ComboBox;
+    QGroupBox *CompositeGroup;
+    PopupComboBox *Composite, *WeldFrontCombo, *WeldTypeCombo, *WeldEndCombo;
+    QLineEdit *BeforeAbove, *BeforeBelow, *AfterAbove, *AfterBelow;
+    PopupComboBox *FontSizeCombo;
+    QCheckBox *ImageOnly;
+    QLabel *Label3, *FontFileNameLabel, *FontVersionLabel, *FontEmbedLabel;
+    QMenu *MenuItem1;
+    QAction *SavePictureItem, *MenuItem2, *MenuItem4, *MenuItem5;
+
+    QLineEdit *line(Line l) const {
+        return l == Line::Bottom ? BottomDisplayEdit : TopDisplayEdit;
+    }
+};
+
+// Answers the window's questions as a test tells it and keeps its messages.
+class RecordingDialogs : public Dialogs {
+public:
+    QStringList messages;
+    QString chosen;
+    int asked = 0;
+    // Messages go to the real modal box instead.
+    bool real_boxes = false;
+
+    QString pictureFile(QWidget *) override {
+        ++asked;
+        return chosen;
+    }
+    void message(QWidget *window, const QString &text) override {
+        if (real_boxes)
+            Dialogs::message(window, text);
+        else
+            messages << text;
+    }
+};
 
 namespace drive {
 

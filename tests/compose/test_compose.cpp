@@ -1,7 +1,6 @@
 // The composition core: code map tables, conversions, frames and welding symbols.
 #include "codemap.h"
 #include "frame.h"
-#include "linestore.h"
 #include "symbol_string.h"
 #include "weld.h"
 
@@ -198,12 +197,6 @@ private slots:
         QFETCH(WeldSelection, sel);
         QFETCH(QString, weld);
         QCOMPARE(compose_weld(sel), weld);
-    }
-
-    void line_store_ignores_other_indexes() {
-        LineStore store;
-        QVERIFY(store.record(0) && store.record(1));
-        QVERIFY(!store.record(2) && !store.record(-1));
     }
 };
 

@@ -112,7 +112,7 @@ private slots:
         QFETCH(float, scale);
         const RenderInput in{top, bottom, font, composite, paste, scale};
         QImage png;
-        QVERIFY(render_symbol_image(in, png));
+        QVERIFY(SymbolRenderer().render(in, png));
         const SymbolScene scene = layout_symbol_scene(in);
         const QByteArray svg = picture_svg(scene, scale);
 

@@ -135,6 +135,7 @@ class TestRenderer : public QObject {
     Q_OBJECT
 
     QFont font;
+    SymbolRenderer renderer;
 
     RenderInput input(const QString &top, const QString &bottom, const QString &composite,
                       int paste, float scale) const {
@@ -274,7 +275,7 @@ void TestRenderer::layout_measures() {
     QCOMPARE(l.H, e.H);
 
     QImage image;
-    QVERIFY(render_symbol_image(in, image));
+    QVERIFY(renderer.render(in, image));
     QCOMPARE(image.size(), QSize(int(round_half_even(e.W)), int(round_half_even(e.H))));
     QCOMPARE(image.size(), QSize(l.width, l.height));
     QCOMPARE(image.devicePixelRatio(), qreal(s));
@@ -297,7 +298,7 @@ void TestRenderer::blank_picture() {
     QFETCH(float, s);
     QFETCH(QSize, size);
     QImage image;
-    QVERIFY(render_symbol_image(input(QString(), QString(), composite, 12, s), image));
+    QVERIFY(renderer.render(input(QString(), QString(), composite, 12, s), image));
     QCOMPARE(image.size(), size);
     QVERIFY(all_white(image));
 }
@@ -319,7 +320,7 @@ void TestRenderer::frame_lines() {
     const RenderInput in = input(QString(), QString(), blank_symbol, paste, s);
     const RenderLayout l = layout_symbol_image(in);
     QImage image;
-    QVERIFY(render_symbol_image(in, image));
+    QVERIFY(renderer.render(in, image));
 
     const float yT = get_top_composite_line_y(image_margin, l.T);
     const float yB = get_bottom_composite_line_y(image_margin, l.T);
@@ -363,7 +364,7 @@ void TestRenderer::composite_symbols() {
     const RenderInput in = input(QString(), QString(), symbol, paste, s);
     const RenderLayout l = layout_symbol_image(in);
     QImage image;
-    QVERIFY(render_symbol_image(in, image));
+    QVERIFY(renderer.render(in, image));
 
     const QRectF glyph(
         QPointF(get_left_composite_offset(l.W1), get_top_composite_offset(image_margin, l.H1)),
@@ -427,9 +428,9 @@ void TestRenderer::text_placement() {
     const RenderInput as_bottom = input(QString(), text, composite, 12, s);
     const RenderLayout l = layout_symbol_image(as_top);
     QImage top_image, bottom_image, simple_image;
-    QVERIFY(render_symbol_image(as_top, top_image));
-    QVERIFY(render_symbol_image(as_bottom, bottom_image));
-    QVERIFY(render_symbol_image(input(text, QString(), QString(), 12, s), simple_image));
+    QVERIFY(renderer.render(as_top, top_image));
+    QVERIFY(renderer.render(as_bottom, bottom_image));
+    QVERIFY(renderer.render(input(text, QString(), QString(), 12, s), simple_image));
 
     // Right of the frame's right side, only text has ink.
     const int from = l.composite ? int(std::ceil((l.W1 + 1.5f) * s)) : 0;
@@ -471,12 +472,12 @@ void TestRenderer::redraw_in_place() {
     const RenderInput first = input(a, b, symbol, 12, 2);
     const RenderInput second = input(b, a, symbol, 12, 2);
     QImage image;
-    QVERIFY(render_symbol_image(first, image));
+    QVERIFY(renderer.render(first, image));
     const QImage first_picture = image.copy();
     const uchar *buffer = image.constBits();
-    QVERIFY(render_symbol_image(second, image));
+    QVERIFY(renderer.render(second, image));
     QImage fresh;
-    QVERIFY(render_symbol_image(second, fresh));
+    QVERIFY(renderer.render(second, fresh));
     QCOMPARE(image.size(), first_picture.size());
     QCOMPARE(image.constBits(), buffer);
     QCOMPARE(image, fresh);
@@ -484,14 +485,14 @@ void TestRenderer::redraw_in_place() {
 
     // While another holder (the clipboard) shares the picture, it keeps its copy.
     const QImage held = image;
-    QVERIFY(render_symbol_image(first, image));
+    QVERIFY(renderer.render(first, image));
     QCOMPARE(held, fresh);
     QCOMPARE(image, first_picture);
 
     // Ink put into the picture by others goes too.
     image.setPixel(image.width() - 1, image.height() - 1, qRgb(0, 0, 0));
     QPainter(&image).fillRect(QRect(0, 0, 3, 3), Qt::black);
-    QVERIFY(render_symbol_image(second, image));
+    QVERIFY(renderer.render(second, image));
     QCOMPARE(image, fresh);
 }
 
@@ -500,20 +501,20 @@ void TestRenderer::redraw_in_place() {
 void TestRenderer::glyph_cache_stays_bounded() {
     const RenderInput in = input(worked_frame, worked_frame, symbol_list()[0], 36, 2);
     QImage before;
-    QVERIFY(render_symbol_image(in, before));
+    QVERIFY(renderer.render(in, before));
     std::size_t most = 0;
     for (int i = 1; i <= 80 && most < glyph_cache_bytes / 2; ++i) {
         QImage image;
-        QVERIFY(render_symbol_image(
+        QVERIFY(renderer.render(
             input(worked_frame, worked_frame, symbol_list()[0], 36, 2.0f + float(i) / 64), image));
-        most = std::max(most, glyph_cache_size());
-        QVERIFY(glyph_cache_size() <= glyph_cache_bytes);
+        most = std::max(most, renderer.glyphCacheBytes());
+        QVERIFY(renderer.glyphCacheBytes() <= glyph_cache_bytes);
     }
     QVERIFY2(most >= glyph_cache_bytes / 2, "the cache never filled");
-    clear_glyph_cache();
-    QCOMPARE(glyph_cache_size(), std::size_t(0));
+    renderer.clearGlyphCache();
+    QCOMPARE(renderer.glyphCacheBytes(), std::size_t(0));
     QImage after;
-    QVERIFY(render_symbol_image(in, after));
+    QVERIFY(renderer.render(in, after));
     QCOMPARE(after, before);
 }
 
@@ -531,13 +532,13 @@ void TestRenderer::too_large() {
     QFETCH(float, s);
     const QString wide = QString(10000, QChar(u'\u2013'));
     QImage image;
-    QVERIFY(!render_symbol_image(input(wide, QString(), composite, 36, s), image));
+    QVERIFY(!renderer.render(input(wide, QString(), composite, 36, s), image));
     QVERIFY(image.isNull());
 
-    QVERIFY(render_symbol_image(input(QStringLiteral("X"), QString(), composite, 12, s), image));
+    QVERIFY(renderer.render(input(QStringLiteral("X"), QString(), composite, 12, s), image));
     const QImage before = image.copy();
     const qint64 key = image.cacheKey();
-    QVERIFY(!render_symbol_image(input(QStringLiteral("X"), wide, composite, 36, s), image));
+    QVERIFY(!renderer.render(input(QStringLiteral("X"), wide, composite, 36, s), image));
     QCOMPARE(image.cacheKey(), key);
     QCOMPARE(image, before);
     QCOMPARE(image.devicePixelRatio(), qreal(s));
@@ -569,7 +570,7 @@ void TestRenderer::glyphs_match_their_outlines() {
     const RenderInput in = input(worked_frame, worked_frame, composite, paste, s);
     const SymbolScene scene = layout_symbol_scene(in);
     QImage picture;
-    QVERIFY(render_symbol_image(in, picture));
+    QVERIFY(renderer.render(in, picture));
     const QImage reference = outline_reference(scene, s);
     QCOMPARE(scene.runs.size(), 3);
     int inked = 0;
@@ -620,7 +621,7 @@ void TestRenderer::missing_characters_from_another_face() {
     QCOMPARE(scene.layout.Wt, width);
 
     QImage picture;
-    QVERIFY(render_symbol_image(in, picture));
+    QVERIFY(renderer.render(in, picture));
     const QImage reference = outline_reference(scene, 2);
     const Departure d = ink_departure(picture, reference, glyph_cell(scene.runs[1], 0, 2));
     QVERIFY(d.total > 0);

@@ -115,7 +115,7 @@ private slots:
         const RenderInput in{worked_frame,           bottom_frame, font,
                              QString(QChar(0x2500)), paste,        scale};
         QImage image;
-        QVERIFY(render_symbol_image(in, image));
+        QVERIFY(SymbolRenderer().render(in, image));
         const RenderLayout l = layout_symbol_image(in);
         const auto px = [&](double logical) { return int(std::floor(logical * scale)); };
 
@@ -133,9 +133,10 @@ private slots:
         // bottom rule and the Bottom line's top rule lie on the same rows, up
         // to the rounding of text to pixels.
         QImage top_only, bottom_only;
-        QVERIFY(render_symbol_image({empty_frame, {}, font, in.composite, paste, scale}, top_only));
         QVERIFY(
-            render_symbol_image({{}, empty_frame, font, in.composite, paste, scale}, bottom_only));
+            SymbolRenderer().render({empty_frame, {}, font, in.composite, paste, scale}, top_only));
+        QVERIFY(SymbolRenderer().render({{}, empty_frame, font, in.composite, paste, scale},
+                                        bottom_only));
         const int y0 = middle.first - 2, y1 = middle.last + 2;
         const double from_top = ink_centre(top_only, x0, x1, y0, y1);
         const double from_bottom = ink_centre(bottom_only, x0, x1, y0, y1);

@@ -34,33 +34,34 @@ void type_into_window(const char *keys) {
 
 } // namespace
 
-class TestMainForm : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
     QTemporaryDir home;
-    TMainForm *form = nullptr;
+    MainWindow *form = nullptr;
+    WindowControls ui;
 
     QToolButton *speed_button(int n) {
         return form->findChild<QToolButton *>(QStringLiteral("SpeedButton%1").arg(n));
     }
 
     void composite_mode(bool on) {
-        form->SymbolTabControl->setCurrentIndex(4);
-        if (form->ImageOnly->isChecked() != on)
-            click(form->ImageOnly);
-        QCOMPARE(form->ImageOnly->isChecked(), on);
-        form->SymbolTabControl->setCurrentIndex(0);
+        ui.SymbolTabControl->setCurrentIndex(4);
+        if (ui.ImageOnly->isChecked() != on)
+            click(ui.ImageOnly);
+        QCOMPARE(ui.ImageOnly->isChecked(), on);
+        ui.SymbolTabControl->setCurrentIndex(0);
     }
 
     // Builds the worked example frame in the current line through the controls.
     void build_worked_frame() {
-        choose_text(form->SymbolCombobox, u({0x00FB}));
-        click(form->DiaCheckbox);
-        type(form->ToleranceText, QStringLiteral(".005"));
-        choose_text(form->ConditionCombobox, u({0x00DE}));
-        choose_text(form->Datum1Combobox, QStringLiteral("A"));
-        choose_text(form->Datum2Combobox, QStringLiteral("B"));
-        choose_text(form->DatumCond2ComboBox, u({0x00DE}));
+        choose_text(ui.SymbolCombobox, u({0x00FB}));
+        click(ui.DiaCheckbox);
+        type(ui.ToleranceText, QStringLiteral(".005"));
+        choose_text(ui.ConditionCombobox, u({0x00DE}));
+        choose_text(ui.Datum1Combobox, QStringLiteral("A"));
+        choose_text(ui.Datum2Combobox, QStringLiteral("B"));
+        choose_text(ui.DatumCond2ComboBox, u({0x00DE}));
     }
 
 private slots:
@@ -73,7 +74,8 @@ private slots:
         // Each test starts as on a first run: a window closed earlier left its settings.
         QFile::remove(home.filePath(QStringLiteral("SorvikWizard.ini")));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        form = new TMainForm;
+        form = new MainWindow;
+        ui = WindowControls(form);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
     }
@@ -84,31 +86,28 @@ private slots:
     }
 
     void start_up_state() {
-        QVERIFY(form->form_ready);
-        QVERIFY(!form->restoring_tab && !form->setting_focus);
         QCOMPARE(form->windowTitle(), QStringLiteral("Sorvik Wizard by Ondrel Software"));
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(form->centralWidget()->size(), QSize(400, 281));
-        QCOMPARE(form->SymbolTabControl->currentIndex(), 0);
-        QCOMPARE(form->EditTabControl->currentIndex(), 0);
-        QVERIFY(!form->EditTabControl->isTabVisible(1));
-        QCOMPARE(form->EditTabControl->tabText(0), QString());
-        QVERIFY(!form->CompositeGroup->isVisibleTo(form));
-        QVERIFY(form->TopDisplayEdit->text().isEmpty());
-        QCOMPARE(form->line_store.top(), tab_data_type{});
-        QCOMPARE(form->line_store.bottom(), tab_data_type{});
-        QCOMPARE(form->Label3->text(), QStringLiteral("Data folder= ") + home.path() + u'/');
+        QCOMPARE(ui.SymbolTabControl->currentIndex(), 0);
+        QCOMPARE(ui.EditTabControl->currentIndex(), 0);
+        QVERIFY(!ui.EditTabControl->isTabVisible(1));
+        QCOMPARE(ui.EditTabControl->tabText(0), QString());
+        QVERIFY(!ui.CompositeGroup->isVisibleTo(form));
+        QVERIFY(ui.TopDisplayEdit->text().isEmpty());
+        QCOMPARE(form->document().stored(Line::Top), StoredLine{});
+        QCOMPARE(form->document().stored(Line::Bottom), StoredLine{});
+        QCOMPARE(ui.Label3->text(), QStringLiteral("Data folder= ") + home.path() + u'/');
         QCOMPARE(clipboard_text(), QStringLiteral("before"));
         QStringList pages;
-        for (int i = 0; i < form->SymbolTabControl->count(); ++i)
-            pages << form->SymbolTabControl->tabText(i);
+        for (int i = 0; i < ui.SymbolTabControl->count(); ++i)
+            pages << ui.SymbolTabControl->tabText(i);
         QCOMPARE(pages, QStringList({"Tolerance", "Symbols", "Symbols2", "Weld", "Settings"}));
         const QStringList menu{"About", "Quit", "Install Font"};
-        QCOMPARE(form->MenuItem2->text() + u'|' + form->MenuItem4->text() + u'|' +
-                     form->MenuItem5->text(),
+        QCOMPARE(ui.MenuItem2->text() + u'|' + ui.MenuItem4->text() + u'|' + ui.MenuItem5->text(),
                  menu.join(u'|'));
-        QCOMPARE(form->MenuItem4->shortcut(), QKeySequence(QKeySequence::Quit));
+        QCOMPARE(ui.MenuItem4->shortcut(), QKeySequence(QKeySequence::Quit));
     }
 
     void lists_hold_the_code_map() {
@@ -118,32 +117,31 @@ private slots:
                 l << c->itemText(i);
             return l;
         };
-        QCOMPARE(items(form->SymbolCombobox), codemap::symbol_items());
-        QCOMPARE(items(form->Composite), codemap::composite_items());
-        QCOMPARE(items(form->ToleranceCombobox), codemap::tolerance_items());
-        QCOMPARE(items(form->WeldTypeCombo), codemap::weld_type_items());
-        QCOMPARE(items(form->FontSizeCombo), codemap::font_size_items());
-        QCOMPARE(form->FontSizeCombo->currentIndex(), -1);
-        for (QComboBox *c : {form->Datum1Combobox, form->Datum2Combobox, form->Datum3Combobox}) {
+        QCOMPARE(items(ui.SymbolCombobox), codemap::symbol_items());
+        QCOMPARE(items(ui.Composite), codemap::composite_items());
+        QCOMPARE(items(ui.ToleranceCombobox), codemap::tolerance_items());
+        QCOMPARE(items(ui.WeldTypeCombo), codemap::weld_type_items());
+        QCOMPARE(items(ui.FontSizeCombo), codemap::font_size_items());
+        QCOMPARE(ui.FontSizeCombo->currentIndex(), -1);
+        for (QComboBox *c : {ui.Datum1Combobox, ui.Datum2Combobox, ui.Datum3Combobox}) {
             QCOMPARE(items(c), codemap::datum_items());
             for (int i = 0; i < c->count(); ++i)
                 QCOMPARE(c->itemData(i, Qt::FontRole).value<QFont>().pixelSize(), 14);
         }
-        for (QComboBox *c :
-             {form->DatumCond1ComboBox, form->DatumCond2ComboBox, form->DatumCond3ComboBox}) {
+        for (QComboBox *c : {ui.DatumCond1ComboBox, ui.DatumCond2ComboBox, ui.DatumCond3ComboBox}) {
             QCOMPARE(items(c), codemap::condition_items());
             const QFont f = c->itemData(3, Qt::FontRole).value<QFont>();
             QCOMPARE(f.family(), QStringLiteral("Sorvik"));
             QCOMPARE(f.pixelSize(), 14);
         }
-        QCOMPARE(form->ConditionCombobox->itemData(2, Qt::ToolTipRole).toString(),
+        QCOMPARE(ui.ConditionCombobox->itemData(2, Qt::ToolTipRole).toString(),
                  QStringLiteral("circled M (maximum material condition)"));
     }
 
     // A list's pop-up is built when first opened and shows the list's font.
     void pop_ups_show_their_lists_fonts() {
-        form->SymbolTabControl->setCurrentIndex(4);
-        for (PopupComboBox *c : {form->SymbolCombobox, form->Datum1Combobox, form->FontSizeCombo}) {
+        ui.SymbolTabControl->setCurrentIndex(4);
+        for (PopupComboBox *c : {ui.SymbolCombobox, ui.Datum1Combobox, ui.FontSizeCombo}) {
             c->showPopup();
             QTRY_VERIFY(c->view()->isVisible());
             QCOMPARE(c->view()->font().family(), c->font().family());
@@ -153,9 +151,9 @@ private slots:
         }
         // A font given later reaches the pop-up, also one built but not yet
         // shown (as the accessibility bridge does when it asks for the view).
-        QFont larger = form->SymbolCombobox->font();
+        QFont larger = ui.SymbolCombobox->font();
         larger.setPixelSize(18);
-        for (PopupComboBox *c : {form->SymbolCombobox, form->ConditionCombobox}) {
+        for (PopupComboBox *c : {ui.SymbolCombobox, ui.ConditionCombobox}) {
             QVERIFY(c->view());
             c->setFont(larger);
             c->showPopup();
@@ -173,12 +171,12 @@ private slots:
                 codes.insert(codes.end(), row.begin(), row.end());
         QCOMPARE(codes.size(), size_t(128));
         // Built when a palette page is first shown; either page builds both.
-        click_tab(form->SymbolTabControl, 2);
+        click_tab(ui.SymbolTabControl, 2);
         for (int n = 1; n <= 128; ++n) {
             QToolButton *b = speed_button(n);
             QVERIFY2(b, qPrintable(QString::number(n)));
             QCOMPARE(b->text(), QString(QChar(codes[size_t(n - 1)])));
-            QCOMPARE(b->parentWidget(), n <= 72 ? form->TabItem2 : form->TabItem3);
+            QCOMPARE(b->parentWidget(), n <= 72 ? ui.TabItem2 : ui.TabItem3);
             QVERIFY(!b->isHidden());
             QCOMPARE(b->font().pixelSize(), n == 60 ? 10 : 15);
             QCOMPARE(b->height(), 22);
@@ -193,7 +191,7 @@ private slots:
 
     // The style's page frame must not cut off any control the pages hold.
     void every_control_fits_its_page() {
-        for (QTabWidget *tabs : {form->SymbolTabControl, form->EditTabControl})
+        for (QTabWidget *tabs : {ui.SymbolTabControl, ui.EditTabControl})
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
                 QWidget *page = tabs->widget(i);
@@ -227,22 +225,22 @@ private slots:
         for (int line : {0, 1}) {
             if (line == 1) {
                 composite_mode(true);
-                click_tab(form->EditTabControl, 1);
-                QCOMPARE(form->current_line(), 1);
+                click_tab(ui.EditTabControl, 1);
+                QCOMPARE(form->document().currentLine(), Line::Bottom);
             }
-            QLineEdit *e = form->line_edit(line);
+            QLineEdit *e = ui.line(line == 1 ? Line::Bottom : Line::Top);
             e->setText(text);
             if (selection > 0)
                 e->setSelection(caret - selection, selection);
             else
                 e->setCursorPosition(caret);
             QCOMPARE(e->cursorPosition(), caret);
-            form->TopDisplayEdit->setText(line == 1 ? QStringLiteral("top") : text);
+            ui.TopDisplayEdit->setText(line == 1 ? QStringLiteral("top") : text);
             if (line == 0 && selection > 0)
                 e->setSelection(caret - selection, selection);
             else if (line == 0)
                 e->setCursorPosition(caret);
-            form->SymbolTabControl->setCurrentIndex(1);
+            ui.SymbolTabControl->setCurrentIndex(1);
             click(speed_button(1));
             QCOMPARE(e->text(), expected);
             QCOMPARE(e->cursorPosition(), expected_caret);
@@ -255,58 +253,58 @@ private slots:
     }
 
     void publish_keeps_the_selection_and_drops_nulls() {
-        QLineEdit *top = form->TopDisplayEdit;
+        QLineEdit *top = ui.TopDisplayEdit;
         top->setText(QStringLiteral("abcdef"));
         top->setSelection(1, 3);
-        click(form->ClipboardButton);
+        click(ui.ClipboardButton);
         QCOMPARE(clipboard_text(), QStringLiteral("abcdef"));
         QCOMPARE(top->selectionStart(), 1);
         QCOMPARE(top->selectionLength(), 3);
 
         top->setText(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b") + QChar(u'\0'));
-        click(form->ClipboardButton);
+        click(ui.ClipboardButton);
         QCOMPARE(top->text(), QStringLiteral("ab"));
         QCOMPARE(clipboard_text(), QStringLiteral("ab"));
 
         // A line of nothing but U+0000 becomes empty and leaves the clipboard alone.
         top->setText(QString(2, QChar(u'\0')));
-        click(form->ClipboardButton);
+        click(ui.ClipboardButton);
         QVERIFY(top->text().isEmpty());
         QCOMPARE(clipboard_text(), QStringLiteral("ab"));
     }
 
     void typing_publishes_the_top_line_only() {
-        type(form->TopDisplayEdit, QStringLiteral("xy"));
+        type(ui.TopDisplayEdit, QStringLiteral("xy"));
         QCOMPARE(clipboard_text(), QStringLiteral("xy"));
         QGuiApplication::clipboard()->setText(QStringLiteral("other"));
-        QTest::keyClick(form->TopDisplayEdit, Qt::Key_Left);
+        QTest::keyClick(ui.TopDisplayEdit, Qt::Key_Left);
         QCOMPARE(clipboard_text(), QStringLiteral("xy"));
-        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 1);
+        QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 1);
 
         composite_mode(true);
         composite_mode(false);
-        form->BottomDisplayEdit->setText(QStringLiteral("bottom"));
-        QTest::keyClick(form->BottomDisplayEdit, Qt::Key_End);
+        ui.BottomDisplayEdit->setText(QStringLiteral("bottom"));
+        QTest::keyClick(ui.BottomDisplayEdit, Qt::Key_End);
         QCOMPARE(clipboard_text(), QStringLiteral("xy"));
     }
 
     // The context menu's Paste (like a middle-button paste or a drop) edits a
     // line or weld field without a key release, and still publishes.
     void an_edit_without_keys_publishes() {
-        type(form->TopDisplayEdit, QStringLiteral("A"));
+        type(ui.TopDisplayEdit, QStringLiteral("A"));
         QGuiApplication::clipboard()->setText(QStringLiteral("B"));
-        form->TopDisplayEdit->paste();
+        ui.TopDisplayEdit->paste();
         QCOMPARE(clipboard_text(), QStringLiteral("AB"));
 
-        click_tab(form->SymbolTabControl, 3);
+        click_tab(ui.SymbolTabControl, 3);
         QGuiApplication::clipboard()->setText(QStringLiteral("1"));
-        form->BeforeBelow->paste();
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x0227}));
+        ui.BeforeBelow->paste();
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x0227}));
         QCOMPARE(clipboard_text(), u({0x0227}));
     }
 
     void click_drops_a_whole_text_selection() {
-        QLineEdit *top = form->TopDisplayEdit;
+        QLineEdit *top = ui.TopDisplayEdit;
         top->setText(QStringLiteral("abc"));
         top->selectAll();
         QTest::mouseRelease(top, Qt::LeftButton, {}, QPoint(2, 2));
@@ -319,64 +317,64 @@ private slots:
     }
 
     void clear_on_the_bottom_line() {
-        form->BeforeAbove->setText(QStringLiteral("W"));
-        choose(form->WeldTypeCombo, 3);
+        ui.BeforeAbove->setText(QStringLiteral("W"));
+        choose(ui.WeldTypeCombo, 3);
         composite_mode(true);
-        click_tab(form->EditTabControl, 1);
-        choose(form->Composite, 2);
+        click_tab(ui.EditTabControl, 1);
+        choose(ui.Composite, 2);
         build_worked_frame();
-        QCOMPARE(form->BottomDisplayEdit->text(), worked_frame);
+        QCOMPARE(ui.BottomDisplayEdit->text(), worked_frame);
 
-        click(form->ClearButton);
-        QVERIFY(form->BottomDisplayEdit->text().isEmpty());
-        QCOMPARE(form->line_store.bottom().preview_string, QString());
-        QCOMPARE(form->line_store.bottom().symbol, QString());
-        QVERIFY(!form->DiaCheckbox->isChecked());
-        QCOMPARE(form->Datum2Combobox->currentIndex(), 0);
-        QVERIFY(form->ToleranceText->text().isEmpty());
+        click(ui.ClearButton);
+        QVERIFY(ui.BottomDisplayEdit->text().isEmpty());
+        QCOMPARE(form->document().stored(Line::Bottom).text, QString());
+        QCOMPARE(form->document().stored(Line::Bottom).frame.symbol, char16_t(0));
+        QVERIFY(!ui.DiaCheckbox->isChecked());
+        QCOMPARE(ui.Datum2Combobox->currentIndex(), 0);
+        QVERIFY(ui.ToleranceText->text().isEmpty());
         // The focus stays in the line whose tab is shown, not in the hidden Top line.
-        QCOMPARE(form->focusWidget(), form->BottomDisplayEdit);
+        QCOMPARE(form->focusWidget(), ui.BottomDisplayEdit);
         // Clear leaves the weld controls and the composite symbol alone.
-        QCOMPARE(form->BeforeAbove->text(), QStringLiteral("W"));
-        QCOMPARE(form->WeldTypeCombo->currentIndex(), 3);
-        QCOMPARE(form->Composite->currentIndex(), 2);
+        QCOMPARE(ui.BeforeAbove->text(), QStringLiteral("W"));
+        QCOMPARE(ui.WeldTypeCombo->currentIndex(), 3);
+        QCOMPARE(ui.Composite->currentIndex(), 2);
     }
 
     void clear_on_the_top_line_focuses_it() {
-        form->ToleranceText->setFocus();
-        click(form->ClearButton);
-        QCOMPARE(form->focusWidget(), form->TopDisplayEdit);
+        ui.ToleranceText->setFocus();
+        click(ui.ClearButton);
+        QCOMPARE(form->focusWidget(), ui.TopDisplayEdit);
     }
 
     void quit_closes_the_window() {
         QVERIFY(form->isVisible());
-        form->MenuItem4->trigger();
+        ui.MenuItem4->trigger();
         QVERIFY(!form->isVisible());
         form->show();
-        click(form->CloseButton);
+        click(ui.CloseButton);
         QVERIFY(!form->isVisible());
     }
 
     // The picture in composite mode.
 
     void composite_mode_publishes_a_picture() {
-        form->TopDisplayEdit->setText(QStringLiteral("top"));
+        ui.TopDisplayEdit->setText(QStringLiteral("top"));
         composite_mode(true);
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data->hasImage());
         QVERIFY(!data->hasText());
         const QImage picture = qvariant_cast<QImage>(data->imageData());
-        QCOMPARE(picture.size(), form->Image1.size());
+        QCOMPARE(picture.size(), form->picture().size());
         QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
 
         // The paste font size changes the picture; the list's change publishes.
         const QSize at_default = picture.size();
-        form->SymbolTabControl->setCurrentIndex(4);
-        choose_text(form->FontSizeCombo, QStringLiteral("36"));
-        QVERIFY(form->Image1.height() > at_default.height());
+        ui.SymbolTabControl->setCurrentIndex(4);
+        choose_text(ui.FontSizeCombo, QStringLiteral("36"));
+        QVERIFY(form->picture().height() > at_default.height());
         QCOMPARE(
             qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).size(),
-            form->Image1.size());
+            form->picture().size());
 
         // Back to text mode: the Top line's text again.
         composite_mode(false);
@@ -386,19 +384,19 @@ private slots:
     // Publishes take turns between two images: the one the clipboard holds is
     // never drawn over, and neither is allocated anew while the size stays.
     void publishes_alternate_between_two_images() {
-        form->TopDisplayEdit->setText(worked_frame);
+        ui.TopDisplayEdit->setText(worked_frame);
         composite_mode(true);
         const uchar *buffers[3];
         QImage pictures[3];
         for (int i = 0; i < 3; ++i) {
-            form->TopDisplayEdit->setText(i == 1 ? worked_frame.sliced(1) + worked_frame.front()
-                                                 : worked_frame);
-            click(form->ClipboardButton);
-            buffers[i] = form->Image1.constBits();
+            ui.TopDisplayEdit->setText(i == 1 ? worked_frame.sliced(1) + worked_frame.front()
+                                              : worked_frame);
+            click(ui.ClipboardButton);
+            buffers[i] = form->picture().constBits();
             // A deep copy: holding the picture itself would keep it from reuse.
             pictures[i] =
                 qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).copy();
-            QCOMPARE(pictures[i], form->Image1);
+            QCOMPARE(pictures[i], form->picture());
         }
         QVERIFY(buffers[1] != buffers[0]);
         QCOMPARE(buffers[2], buffers[0]);
@@ -409,74 +407,74 @@ private slots:
 
     void a_picture_too_large_leaves_the_text() {
         composite_mode(true);
-        form->SymbolTabControl->setCurrentIndex(4);
-        choose_text(form->FontSizeCombo, QStringLiteral("36"));
-        const QSize before = form->Image1.size();
+        ui.SymbolTabControl->setCurrentIndex(4);
+        choose_text(ui.FontSizeCombo, QStringLiteral("36"));
+        const QSize before = form->picture().size();
         const QString line(10000, QChar(0x00E4));
-        form->TopDisplayEdit->setText(line);
-        click(form->ClipboardButton);
+        ui.TopDisplayEdit->setText(line);
+        click(ui.ClipboardButton);
         QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
         QCOMPARE(clipboard_text(), line);
-        QCOMPARE(form->Image1.size(), before);
+        QCOMPARE(form->picture().size(), before);
     }
 
     // The frame builder.
 
     void frame_from_the_controls() {
         build_worked_frame();
-        QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
-        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 15);
+        QCOMPARE(ui.TopDisplayEdit->text(), worked_frame);
+        QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 15);
         QCOMPARE(clipboard_text(), worked_frame);
-        QCOMPARE(form->ToleranceText->text(), u({0x00F9, 0x00EE, 0x00EE, 0x00F3}));
+        QCOMPARE(ui.ToleranceText->text(), u({0x00F9, 0x00EE, 0x00EE, 0x00F3}));
     }
 
     void tolerance_field_converts_as_typed() {
-        type(form->ToleranceText, QStringLiteral("1"));
-        QCOMPARE(form->ToleranceText->text(), u({0x00EF}));
-        QCOMPARE(form->ToleranceText->cursorPosition(), 1);
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00EF, 0x00ED}));
-        QVERIFY(form->ToleranceText->hasFocus());
+        type(ui.ToleranceText, QStringLiteral("1"));
+        QCOMPARE(ui.ToleranceText->text(), u({0x00EF}));
+        QCOMPARE(ui.ToleranceText->cursorPosition(), 1);
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x00EB, 0x00EF, 0x00ED}));
+        QVERIFY(ui.ToleranceText->hasFocus());
 
         // Typed in the middle: the caret stays after the new character.
-        QTest::keyClick(form->ToleranceText, Qt::Key_Home);
-        QTest::keyClicks(form->ToleranceText, QStringLiteral("R"));
-        QCOMPARE(form->ToleranceText->text(), u({'R', 0x00EF}));
-        QCOMPARE(form->ToleranceText->cursorPosition(), 1);
+        QTest::keyClick(ui.ToleranceText, Qt::Key_Home);
+        QTest::keyClicks(ui.ToleranceText, QStringLiteral("R"));
+        QCOMPARE(ui.ToleranceText->text(), u({'R', 0x00EF}));
+        QCOMPARE(ui.ToleranceText->cursorPosition(), 1);
 
-        form->ToleranceText->setText(QStringLiteral(" "));
-        QVERIFY(form->ToleranceText->text().isEmpty());
-        QVERIFY(form->TopDisplayEdit->text().isEmpty());
-        form->ToleranceText->setText(QStringLiteral("  "));
-        QCOMPARE(form->ToleranceText->text(), QStringLiteral("  "));
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, ' ', ' ', 0x00ED}));
+        ui.ToleranceText->setText(QStringLiteral(" "));
+        QVERIFY(ui.ToleranceText->text().isEmpty());
+        QVERIFY(ui.TopDisplayEdit->text().isEmpty());
+        ui.ToleranceText->setText(QStringLiteral("  "));
+        QCOMPARE(ui.ToleranceText->text(), QStringLiteral("  "));
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x00EB, ' ', ' ', 0x00ED}));
     }
 
     void tolerance_presets() {
-        choose(form->ToleranceCombobox, 5);
-        QCOMPARE(form->ToleranceText->text(), codemap::tolerance_items()[5]);
-        QCOMPARE(form->TopDisplayEdit->text(),
+        choose(ui.ToleranceCombobox, 5);
+        QCOMPARE(ui.ToleranceText->text(), codemap::tolerance_items()[5]);
+        QCOMPARE(ui.TopDisplayEdit->text(),
                  u({0x00EB}) + codemap::tolerance_items()[5] + u({0x00ED}));
-        choose(form->ToleranceCombobox, 0);
-        QVERIFY(form->ToleranceText->text().isEmpty());
-        QVERIFY(form->TopDisplayEdit->text().isEmpty());
+        choose(ui.ToleranceCombobox, 0);
+        QVERIFY(ui.ToleranceText->text().isEmpty());
+        QVERIFY(ui.TopDisplayEdit->text().isEmpty());
     }
 
     void closing_a_list_again_rebuilds() {
-        choose(form->SymbolCombobox, 1);
-        type(form->TopDisplayEdit, QStringLiteral("typed"));
-        dismiss(form->SymbolCombobox);
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
+        choose(ui.SymbolCombobox, 1);
+        type(ui.TopDisplayEdit, QStringLiteral("typed"));
+        dismiss(ui.SymbolCombobox);
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
         QCOMPARE(clipboard_text(), u({0x00EB, 0x00FB, 0x00ED}));
     }
 
     void a_list_changed_without_its_pop_up_rebuilds() {
-        QSignalSpy closes(form->SymbolCombobox, &PopupComboBox::popupClosed);
-        choose(form->SymbolCombobox, 1);
+        QSignalSpy closes(ui.SymbolCombobox, &PopupComboBox::popupClosed);
+        choose(ui.SymbolCombobox, 1);
         QCOMPARE(closes.size(), 1);
-        form->SymbolCombobox->setFocus();
-        QTest::keyClick(form->SymbolCombobox, Qt::Key_Down);
-        QCOMPARE(form->SymbolCombobox->currentIndex(), 2);
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FC, 0x00ED}));
+        ui.SymbolCombobox->setFocus();
+        QTest::keyClick(ui.SymbolCombobox, Qt::Key_Down);
+        QCOMPARE(ui.SymbolCombobox->currentIndex(), 2);
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x00EB, 0x00FC, 0x00ED}));
         QCOMPARE(closes.size(), 2);
     }
 
@@ -484,16 +482,16 @@ private slots:
     // the list, which rebuilds the Top line; the Bottom line is left alone.
     void a_click_outside_an_open_list_only_closes_it() {
         composite_mode(true);
-        click_tab(form->EditTabControl, 1);
-        type(form->BottomDisplayEdit, QStringLiteral("bottom"));
-        click_tab(form->EditTabControl, 0);
-        choose(form->SymbolCombobox, 1);
-        type(form->TopDisplayEdit, QStringLiteral("typed"));
+        click_tab(ui.EditTabControl, 1);
+        type(ui.BottomDisplayEdit, QStringLiteral("bottom"));
+        click_tab(ui.EditTabControl, 0);
+        choose(ui.SymbolCombobox, 1);
+        type(ui.TopDisplayEdit, QStringLiteral("typed"));
 
-        QComboBox *list = form->ConditionCombobox;
+        QComboBox *list = ui.ConditionCombobox;
         list->showPopup();
         QTRY_VERIFY(list->view()->isVisible());
-        QTabBar *bar = form->EditTabControl->tabBar();
+        QTabBar *bar = ui.EditTabControl->tabBar();
         const QPoint at = bar->mapTo(form, bar->tabRect(1).center());
         QWidget *pop_up = list->view()->parentWidget();
         QVERIFY(!pop_up->geometry().contains(form->mapToGlobal(at)));
@@ -501,29 +499,29 @@ private slots:
         QTRY_VERIFY(!list->view()->isVisible());
         QCoreApplication::processEvents();
 
-        QCOMPARE(form->current_line(), 0);
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
-        QCOMPARE(form->BottomDisplayEdit->text(), QStringLiteral("bottom"));
+        QCOMPARE(form->document().currentLine(), Line::Top);
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
+        QCOMPARE(ui.BottomDisplayEdit->text(), QStringLiteral("bottom"));
     }
 
     void a_pop_up_closed_by_the_window_is_announced() {
-        choose(form->SymbolCombobox, 1);
-        type(form->TopDisplayEdit, QStringLiteral("typed"));
-        QSignalSpy closes(form->SymbolCombobox, &PopupComboBox::popupClosed);
-        form->SymbolCombobox->showPopup();
-        QTRY_VERIFY(form->SymbolCombobox->view()->isVisible());
-        form->SymbolCombobox->view()->parentWidget()->close();
+        choose(ui.SymbolCombobox, 1);
+        type(ui.TopDisplayEdit, QStringLiteral("typed"));
+        QSignalSpy closes(ui.SymbolCombobox, &PopupComboBox::popupClosed);
+        ui.SymbolCombobox->showPopup();
+        QTRY_VERIFY(ui.SymbolCombobox->view()->isVisible());
+        ui.SymbolCombobox->view()->parentWidget()->close();
         QTRY_COMPARE(closes.size(), 1);
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
     }
 
     void frame_goes_to_the_bottom_line() {
-        form->TopDisplayEdit->setText(QStringLiteral("top"));
+        ui.TopDisplayEdit->setText(QStringLiteral("top"));
         composite_mode(true);
-        click_tab(form->EditTabControl, 1);
-        choose(form->SymbolCombobox, 6);
-        QCOMPARE(form->BottomDisplayEdit->text(), u({0x00EB, 0x00E4, 0x00ED}));
-        QCOMPARE(form->TopDisplayEdit->text(), QStringLiteral("top"));
+        click_tab(ui.EditTabControl, 1);
+        choose(ui.SymbolCombobox, 6);
+        QCOMPARE(ui.BottomDisplayEdit->text(), u({0x00EB, 0x00E4, 0x00ED}));
+        QCOMPARE(ui.TopDisplayEdit->text(), QStringLiteral("top"));
     }
 
     // The line store and composite mode.
@@ -531,181 +529,182 @@ private slots:
     void switching_lines_restores_each_line() {
         composite_mode(true);
         build_worked_frame();
-        click_tab(form->EditTabControl, 1);
-        QCOMPARE(form->current_line(), 1);
+        click_tab(ui.EditTabControl, 1);
+        QCOMPARE(form->document().currentLine(), Line::Bottom);
         // The Bottom line starts from the builder's start state.
-        QCOMPARE(form->SymbolCombobox->currentIndex(), 0);
-        QVERIFY(form->ToleranceText->text().isEmpty());
-        QVERIFY(!form->DiaCheckbox->isChecked());
-        choose(form->SymbolCombobox, 6);
-        choose(form->ToleranceCombobox, 2);
-        const QString bottom = form->BottomDisplayEdit->text();
+        QCOMPARE(ui.SymbolCombobox->currentIndex(), 0);
+        QVERIFY(ui.ToleranceText->text().isEmpty());
+        QVERIFY(!ui.DiaCheckbox->isChecked());
+        choose(ui.SymbolCombobox, 6);
+        choose(ui.ToleranceCombobox, 2);
+        const QString bottom = ui.BottomDisplayEdit->text();
         QCOMPARE(bottom, u({0x00EB, 0x00E4, 0x00EC}) + codemap::tolerance_items()[2] + u({0x00ED}));
 
         for (int round = 0; round < 2; ++round) {
-            click_tab(form->EditTabControl, 0);
-            QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
-            QCOMPARE(form->SymbolCombobox->currentIndex(), 1);
-            QVERIFY(form->DiaCheckbox->isChecked());
-            QCOMPARE(form->ToleranceText->text(), u({0x00F9, 0x00EE, 0x00EE, 0x00F3}));
-            QCOMPARE(form->DatumCond2ComboBox->currentText(), u({0x00DE}));
-            QCOMPARE(form->BottomDisplayEdit->text(), bottom);
+            click_tab(ui.EditTabControl, 0);
+            QCOMPARE(ui.TopDisplayEdit->text(), worked_frame);
+            QCOMPARE(ui.SymbolCombobox->currentIndex(), 1);
+            QVERIFY(ui.DiaCheckbox->isChecked());
+            QCOMPARE(ui.ToleranceText->text(), u({0x00F9, 0x00EE, 0x00EE, 0x00F3}));
+            QCOMPARE(ui.DatumCond2ComboBox->currentText(), u({0x00DE}));
+            QCOMPARE(ui.BottomDisplayEdit->text(), bottom);
             // The preset list's selection is not part of a line.
-            QCOMPARE(form->ToleranceCombobox->currentIndex(), 2);
+            QCOMPARE(ui.ToleranceCombobox->currentIndex(), 2);
 
-            click_tab(form->EditTabControl, 1);
-            QCOMPARE(form->BottomDisplayEdit->text(), bottom);
-            QCOMPARE(form->SymbolCombobox->currentIndex(), 6);
-            QVERIFY(!form->DiaCheckbox->isChecked());
-            QCOMPARE(form->ToleranceText->text(), codemap::tolerance_items()[2]);
-            QCOMPARE(form->Datum1Combobox->currentIndex(), 0);
-            QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
+            click_tab(ui.EditTabControl, 1);
+            QCOMPARE(ui.BottomDisplayEdit->text(), bottom);
+            QCOMPARE(ui.SymbolCombobox->currentIndex(), 6);
+            QVERIFY(!ui.DiaCheckbox->isChecked());
+            QCOMPARE(ui.ToleranceText->text(), codemap::tolerance_items()[2]);
+            QCOMPARE(ui.Datum1Combobox->currentIndex(), 0);
+            QCOMPARE(ui.TopDisplayEdit->text(), worked_frame);
         }
     }
 
     void an_emptied_line_is_not_stored() {
         composite_mode(true);
-        click_tab(form->EditTabControl, 1);
-        choose(form->SymbolCombobox, 3);
-        const QString frame = form->BottomDisplayEdit->text();
-        click_tab(form->EditTabControl, 0);
-        click_tab(form->EditTabControl, 1);
-        form->BottomDisplayEdit->selectAll();
-        QTest::keyClick(form->BottomDisplayEdit, Qt::Key_Delete);
-        QVERIFY(form->BottomDisplayEdit->text().isEmpty());
-        click_tab(form->EditTabControl, 0);
-        click_tab(form->EditTabControl, 1);
-        QCOMPARE(form->BottomDisplayEdit->text(), frame);
-        QCOMPARE(form->SymbolCombobox->currentIndex(), 3);
+        click_tab(ui.EditTabControl, 1);
+        choose(ui.SymbolCombobox, 3);
+        const QString frame = ui.BottomDisplayEdit->text();
+        click_tab(ui.EditTabControl, 0);
+        click_tab(ui.EditTabControl, 1);
+        ui.BottomDisplayEdit->selectAll();
+        QTest::keyClick(ui.BottomDisplayEdit, Qt::Key_Delete);
+        QVERIFY(ui.BottomDisplayEdit->text().isEmpty());
+        click_tab(ui.EditTabControl, 0);
+        click_tab(ui.EditTabControl, 1);
+        QCOMPARE(ui.BottomDisplayEdit->text(), frame);
+        QCOMPARE(ui.SymbolCombobox->currentIndex(), 3);
     }
 
     void the_composite_symbol_is_shared() {
         composite_mode(true);
-        choose(form->SymbolCombobox, 1);
-        choose(form->Composite, 4);
-        click_tab(form->EditTabControl, 1);
-        QCOMPARE(form->Composite->currentIndex(), 4);
-        choose(form->SymbolCombobox, 2);
-        choose(form->Composite, 7);
-        click_tab(form->EditTabControl, 0);
-        QCOMPARE(form->Composite->currentIndex(), 7);
-        QCOMPARE(form->line_store.top().Composite, codemap::composite_items()[7]);
-        QCOMPARE(form->line_store.bottom().Composite, QString());
+        choose(ui.SymbolCombobox, 1);
+        choose(ui.Composite, 4);
+        click_tab(ui.EditTabControl, 1);
+        QCOMPARE(ui.Composite->currentIndex(), 4);
+        choose(ui.SymbolCombobox, 2);
+        choose(ui.Composite, 7);
+        click_tab(ui.EditTabControl, 0);
+        QCOMPARE(ui.Composite->currentIndex(), 7);
+        // Kept once for both lines.
+        QCOMPARE(form->document().storedCompositeSymbol(), codemap::composite_items()[7]);
 
         // Leaving an empty line stores nothing: the composite symbol stored before returns.
-        click(form->ClearButton);
-        choose(form->Composite, 9);
-        click_tab(form->EditTabControl, 1);
-        QCOMPARE(form->Composite->currentIndex(), 7);
+        click(ui.ClearButton);
+        choose(ui.Composite, 9);
+        click_tab(ui.EditTabControl, 1);
+        QCOMPARE(ui.Composite->currentIndex(), 7);
     }
 
     void composite_mode_on_and_off() {
         composite_mode(true);
-        QVERIFY(form->CompositeGroup->isVisibleTo(form));
-        QVERIFY(form->EditTabControl->isTabVisible(1));
-        QCOMPARE(form->EditTabControl->tabText(0), QStringLiteral("Top"));
-        QCOMPARE(form->current_line(), 0);
+        QVERIFY(ui.CompositeGroup->isVisibleTo(form));
+        QVERIFY(ui.EditTabControl->isTabVisible(1));
+        QCOMPARE(ui.EditTabControl->tabText(0), QStringLiteral("Top"));
+        QCOMPARE(form->document().currentLine(), Line::Top);
 
-        click_tab(form->EditTabControl, 1);
-        choose(form->SymbolCombobox, 5);
-        const QString bottom = form->BottomDisplayEdit->text();
+        click_tab(ui.EditTabControl, 1);
+        choose(ui.SymbolCombobox, 5);
+        const QString bottom = ui.BottomDisplayEdit->text();
         composite_mode(false);
-        QCOMPARE(form->current_line(), 0);
-        QVERIFY(!form->EditTabControl->isTabVisible(1));
-        QVERIFY(!form->CompositeGroup->isVisibleTo(form));
-        QCOMPARE(form->EditTabControl->tabText(0), QString());
-        QCOMPARE(form->line_store.bottom().preview_string, bottom);
-        QCOMPARE(form->SymbolCombobox->currentIndex(), 0);
+        QCOMPARE(form->document().currentLine(), Line::Top);
+        QVERIFY(!ui.EditTabControl->isTabVisible(1));
+        QVERIFY(!ui.CompositeGroup->isVisibleTo(form));
+        QCOMPARE(ui.EditTabControl->tabText(0), QString());
+        QCOMPARE(form->document().stored(Line::Bottom).text, bottom);
+        QCOMPARE(ui.SymbolCombobox->currentIndex(), 0);
 
         // Turning it on again shows the Bottom line as it was.
         composite_mode(true);
-        QCOMPARE(form->BottomDisplayEdit->text(), bottom);
+        QCOMPARE(ui.BottomDisplayEdit->text(), bottom);
     }
 
     void a_hidden_bottom_tab_cannot_be_reached() {
-        QTabBar *bar = form->EditTabControl->tabBar();
+        QTabBar *bar = ui.EditTabControl->tabBar();
         const QPoint at = bar->tabRect(0).center();
         QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(bar, &wheel);
-        QCOMPARE(form->current_line(), 0);
+        QCOMPARE(form->document().currentLine(), Line::Top);
         bar->setFocus();
         QTest::keyClick(bar, Qt::Key_Right);
-        QCOMPARE(form->current_line(), 0);
+        QCOMPARE(form->document().currentLine(), Line::Top);
 
         composite_mode(true);
         QCoreApplication::sendEvent(bar, &wheel);
-        QCOMPARE(form->current_line(), 1);
+        QCOMPARE(form->document().currentLine(), Line::Bottom);
     }
 
     void the_weld_page_forces_the_top_line() {
         composite_mode(true);
-        click_tab(form->EditTabControl, 1);
-        choose(form->SymbolCombobox, 5);
-        click_tab(form->SymbolTabControl, 3);
-        QCOMPARE(form->current_line(), 0);
-        QVERIFY(!form->EditTabControl->isTabVisible(1));
-        click_tab(form->SymbolTabControl, 0);
-        QVERIFY(form->EditTabControl->isTabVisible(1));
+        click_tab(ui.EditTabControl, 1);
+        choose(ui.SymbolCombobox, 5);
+        click_tab(ui.SymbolTabControl, 3);
+        QCOMPARE(form->document().currentLine(), Line::Top);
+        QVERIFY(!ui.EditTabControl->isTabVisible(1));
+        click_tab(ui.SymbolTabControl, 0);
+        QVERIFY(ui.EditTabControl->isTabVisible(1));
 
         composite_mode(false);
-        click_tab(form->SymbolTabControl, 3);
-        click_tab(form->SymbolTabControl, 0);
-        QVERIFY(!form->EditTabControl->isTabVisible(1));
+        click_tab(ui.SymbolTabControl, 3);
+        click_tab(ui.SymbolTabControl, 0);
+        QVERIFY(!ui.EditTabControl->isTabVisible(1));
     }
 
+    // Lines are named, not numbered, so no other index can be given; a click
+    // on the tab of the current line stores and restores nothing.
     void other_line_indexes_change_nothing() {
+        static_assert(!std::is_convertible_v<int, Line>);
+        composite_mode(true);
         build_worked_frame();
-        form->store_tab(0);
-        const tab_data_type top = form->line_store.top(), bottom = form->line_store.bottom();
-        for (int line : {2, -1}) {
-            form->store_tab(line);
-            form->restore_tab(line);
-            form->display_tab(line);
-            QVERIFY(!form->restoring_tab);
-            QCOMPARE(form->line_store.top(), top);
-            QCOMPARE(form->line_store.bottom(), bottom);
-            QCOMPARE(form->TopDisplayEdit->text(), worked_frame);
-        }
+        const StoredLine top = form->document().stored(Line::Top),
+                         bottom = form->document().stored(Line::Bottom);
+        type(ui.TopDisplayEdit, QStringLiteral("x"));
+        click_tab(ui.EditTabControl, 0);
+        QCOMPARE(form->document().stored(Line::Top), top);
+        QCOMPARE(form->document().stored(Line::Bottom), bottom);
+        QCOMPARE(ui.TopDisplayEdit->text(), worked_frame + u'x');
+        QCOMPARE(ui.SymbolCombobox->currentText(), u({0x00FB}));
     }
 
     // The keyboard, as a drafter uses it.
 
     void typing_at_start_goes_into_the_top_line() {
         QVERIFY(QTest::qWaitForWindowActive(form));
-        QCOMPARE(QApplication::focusWidget(), form->TopDisplayEdit);
+        QCOMPARE(QApplication::focusWidget(), ui.TopDisplayEdit);
         type_into_window("ab");
-        QCOMPARE(form->TopDisplayEdit->text(), QStringLiteral("ab"));
+        QCOMPARE(ui.TopDisplayEdit->text(), QStringLiteral("ab"));
         QCOMPARE(clipboard_text(), QStringLiteral("ab"));
     }
 
     void to_clipboard_gives_the_line_back_its_focus() {
         QVERIFY(QTest::qWaitForWindowActive(form));
-        type(form->TopDisplayEdit, QStringLiteral("abcd"));
-        form->TopDisplayEdit->setCursorPosition(2);
-        click(form->ClipboardButton);
-        QCOMPARE(QApplication::focusWidget(), form->TopDisplayEdit);
-        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 2);
+        type(ui.TopDisplayEdit, QStringLiteral("abcd"));
+        ui.TopDisplayEdit->setCursorPosition(2);
+        click(ui.ClipboardButton);
+        QCOMPARE(QApplication::focusWidget(), ui.TopDisplayEdit);
+        QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 2);
         // Space types into the line instead of pressing the button again.
         type_into_window("x y");
-        QCOMPARE(form->TopDisplayEdit->text(), QStringLiteral("abx ycd"));
+        QCOMPARE(ui.TopDisplayEdit->text(), QStringLiteral("abx ycd"));
         QCOMPARE(clipboard_text(), QStringLiteral("abx ycd"));
 
         // Reached by Tab and pressed with Space, it too leaves the focus in the current line.
         composite_mode(true);
-        click_tab(form->EditTabControl, 1);
-        type(form->BottomDisplayEdit, QStringLiteral("bottom"));
-        form->BottomDisplayEdit->setCursorPosition(3);
-        form->ClipboardButton->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form->ClipboardButton, Qt::Key_Space);
-        QCOMPARE(QApplication::focusWidget(), form->BottomDisplayEdit);
-        QCOMPARE(form->BottomDisplayEdit->cursorPosition(), 3);
+        click_tab(ui.EditTabControl, 1);
+        type(ui.BottomDisplayEdit, QStringLiteral("bottom"));
+        ui.BottomDisplayEdit->setCursorPosition(3);
+        ui.ClipboardButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.ClipboardButton, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), ui.BottomDisplayEdit);
+        QCOMPARE(ui.BottomDisplayEdit->cursorPosition(), 3);
     }
 
     void a_list_pick_gives_the_line_the_focus() {
         QVERIFY(QTest::qWaitForWindowActive(form));
         // Picked with the mouse.
-        QComboBox *list = form->SymbolCombobox;
+        QComboBox *list = ui.SymbolCombobox;
         list->showPopup();
         QTRY_VERIFY(list->view()->isVisible());
         const QRect item = list->view()->visualRect(list->model()->index(1, 0));
@@ -717,30 +716,30 @@ private slots:
             viewport->mapTo(viewport->window(), QPoint(viewport->width() / 2, item.center().y())));
         QTRY_VERIFY(!list->view()->isVisible());
         QCoreApplication::processEvents();
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
-        QCOMPARE(QApplication::focusWidget(), form->TopDisplayEdit);
-        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 3);
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x00EB, 0x00FB, 0x00ED}));
+        QCOMPARE(QApplication::focusWidget(), ui.TopDisplayEdit);
+        QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 3);
 
         // A weld list leaves the Top line's caret where it was.
-        click_tab(form->SymbolTabControl, 3);
-        type(form->BeforeAbove, QStringLiteral("W"));
-        form->TopDisplayEdit->setCursorPosition(0);
-        choose(form->WeldTypeCombo, 2);
-        QCOMPARE(form->focusWidget(), form->TopDisplayEdit);
-        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 0);
+        click_tab(ui.SymbolTabControl, 3);
+        type(ui.BeforeAbove, QStringLiteral("W"));
+        ui.TopDisplayEdit->setCursorPosition(0);
+        choose(ui.WeldTypeCombo, 2);
+        QCOMPARE(form->focusWidget(), ui.TopDisplayEdit);
+        QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 0);
     }
 
     // Leaving a page whose control has the focus hands it to the line as it
     // is, not with all its text selected for the next key to replace.
     void a_page_switch_hands_the_keys_to_the_line() {
         QVERIFY(QTest::qWaitForWindowActive(form));
-        type(form->TopDisplayEdit, QStringLiteral("abc"));
-        form->TopDisplayEdit->setCursorPosition(1);
-        form->ConditionCombobox->setFocus();
-        click_tab(form->SymbolTabControl, 1);
-        QCOMPARE(QApplication::focusWidget(), form->TopDisplayEdit);
-        QVERIFY(!form->TopDisplayEdit->hasSelectedText());
-        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 1);
+        type(ui.TopDisplayEdit, QStringLiteral("abc"));
+        ui.TopDisplayEdit->setCursorPosition(1);
+        ui.ConditionCombobox->setFocus();
+        click_tab(ui.SymbolTabControl, 1);
+        QCOMPARE(QApplication::focusWidget(), ui.TopDisplayEdit);
+        QVERIFY(!ui.TopDisplayEdit->hasSelectedText());
+        QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 1);
     }
 
     void tab_order_data() {
@@ -760,9 +759,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form));
         if (composite) {
             composite_mode(true);
-            click_tab(form->EditTabControl, 1);
+            click_tab(ui.EditTabControl, 1);
         }
-        form->SymbolCombobox->setFocus(Qt::TabFocusReason);
+        ui.SymbolCombobox->setFocus(Qt::TabFocusReason);
         QStringList seen;
         for (int i = 0; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -799,7 +798,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, inserted);
         QFETCH(bool, taken);
-        QLineEdit *top = form->TopDisplayEdit;
+        QLineEdit *top = ui.TopDisplayEdit;
         const QString before(length, QChar(0x00E4));
         top->setText(before);
         top->setFocus();
@@ -808,7 +807,7 @@ private slots:
             top->setSelection(length - selected, selected);
         QSignalSpy refused(top, &QLineEdit::inputRejected);
         if (how == QStringLiteral("palette")) {
-            form->SymbolTabControl->setCurrentIndex(1);
+            ui.SymbolTabControl->setCurrentIndex(1);
             inserted = speed_button(1)->text();
             click(speed_button(1));
         } else if (how == QStringLiteral("type")) {
@@ -832,52 +831,52 @@ private slots:
     // The weld builder.
 
     void weld_symbol_from_the_controls() {
-        form->BottomDisplayEdit->setText(QStringLiteral("bottom"));
-        click_tab(form->SymbolTabControl, 3);
-        choose_text(form->WeldFrontCombo, u({0x013F}));
-        choose_text(form->WeldTypeCombo, u({0x0123}));
-        choose_text(form->WeldEndCombo, u({0x0102}));
-        type(form->BeforeBelow, QStringLiteral("1/4"));
-        type(form->AfterBelow, QStringLiteral("2-3"));
+        ui.BottomDisplayEdit->setText(QStringLiteral("bottom"));
+        click_tab(ui.SymbolTabControl, 3);
+        choose_text(ui.WeldFrontCombo, u({0x013F}));
+        choose_text(ui.WeldTypeCombo, u({0x0123}));
+        choose_text(ui.WeldEndCombo, u({0x0102}));
+        type(ui.BeforeBelow, QStringLiteral("1/4"));
+        type(ui.AfterBelow, QStringLiteral("2-3"));
         const QString weld =
             u({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
-        QCOMPARE(form->TopDisplayEdit->text(), weld);
+        QCOMPARE(ui.TopDisplayEdit->text(), weld);
         QCOMPARE(clipboard_text(), weld);
-        QCOMPARE(form->BottomDisplayEdit->text(), QStringLiteral("bottom"));
+        QCOMPARE(ui.BottomDisplayEdit->text(), QStringLiteral("bottom"));
 
         // An arrow key rebuilds, overwriting what was typed into the Top line;
         // the Top line's caret stays where it was.
-        type(form->TopDisplayEdit, QStringLiteral("zz"));
-        form->TopDisplayEdit->setCursorPosition(3);
-        QTest::keyClick(form->AfterBelow, Qt::Key_Left);
-        QCOMPARE(form->TopDisplayEdit->text(), weld);
-        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 3);
-        form->TopDisplayEdit->setSelection(8, -5);
-        QTest::keyClick(form->AfterBelow, Qt::Key_Left);
-        QCOMPARE(form->TopDisplayEdit->selectionStart(), 3);
-        QCOMPARE(form->TopDisplayEdit->selectionLength(), 5);
-        QCOMPARE(form->TopDisplayEdit->cursorPosition(), 3);
+        type(ui.TopDisplayEdit, QStringLiteral("zz"));
+        ui.TopDisplayEdit->setCursorPosition(3);
+        QTest::keyClick(ui.AfterBelow, Qt::Key_Left);
+        QCOMPARE(ui.TopDisplayEdit->text(), weld);
+        QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 3);
+        ui.TopDisplayEdit->setSelection(8, -5);
+        QTest::keyClick(ui.AfterBelow, Qt::Key_Left);
+        QCOMPARE(ui.TopDisplayEdit->selectionStart(), 3);
+        QCOMPARE(ui.TopDisplayEdit->selectionLength(), 5);
+        QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 3);
     }
 
     void weld_fields_take_capitals() {
-        click_tab(form->SymbolTabControl, 3);
-        type(form->BeforeAbove, QStringLiteral("a"));
-        QCOMPARE(form->BeforeAbove->text(), QStringLiteral("A"));
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x0391}));
+        click_tab(ui.SymbolTabControl, 3);
+        type(ui.BeforeAbove, QStringLiteral("a"));
+        QCOMPARE(ui.BeforeAbove->text(), QStringLiteral("A"));
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x0391}));
 
         // Pasted lower case stays in the field and is left out of the symbol.
-        form->AfterAbove->setText(QStringLiteral("b#"));
-        QTest::keyClick(form->AfterAbove, Qt::Key_End);
-        QCOMPARE(form->AfterAbove->text(), QStringLiteral("b#"));
-        QCOMPARE(form->TopDisplayEdit->text(), u({0x0391}));
+        ui.AfterAbove->setText(QStringLiteral("b#"));
+        QTest::keyClick(ui.AfterAbove, Qt::Key_End);
+        QCOMPARE(ui.AfterAbove->text(), QStringLiteral("b#"));
+        QCOMPARE(ui.TopDisplayEdit->text(), u({0x0391}));
 
         // Nothing chosen, every field empty: the Top line empties.
-        form->BeforeAbove->clear();
-        form->AfterAbove->clear();
-        QTest::keyClick(form->AfterAbove, Qt::Key_Shift);
-        QVERIFY(form->TopDisplayEdit->text().isEmpty());
+        ui.BeforeAbove->clear();
+        ui.AfterAbove->clear();
+        QTest::keyClick(ui.AfterAbove, Qt::Key_Shift);
+        QVERIFY(ui.TopDisplayEdit->text().isEmpty());
     }
 };
 
-QTEST_MAIN(TestMainForm)
-#include "test_mainform.moc"
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

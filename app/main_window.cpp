@@ -1,0 +1,270 @@
+#include "main_window.h"
+
+#include "aboutbox.h"
+#include "app_data.h"
+#include "clipboard.h"
+#include "design.h"
+#include "font_platform.h"
+#include "line_tabs.h"
+#include "save_picture.h"
+#include "settings_file.h"
+#include "settings_page.h"
+#include "symbol_palette.h"
+#include "tolerance_page.h"
+#include "weld_page.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+
+using namespace design;
+
+namespace {
+
+enum Page { tolerancePage, symbolsPage, symbols2Page, weldPage, settingsPage };
+
+QPushButton *button(QWidget *parent, const char *name, const char *caption, int x, int w) {
+    auto *b = place(new QPushButton(QString::fromLatin1(caption), parent), name, x, 245, w, 25);
+    b->setFont(pixelFont(14));
+    b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(mid); border-radius: "
+                                    "3px; background: palette(button); }"
+                                    "QPushButton:pressed { background: palette(midlight); }"));
+    return b;
+}
+
+} // namespace
+
+FontPlatform program_font_platform() {
+    return font_platform(QCoreApplication::applicationDirPath());
+}
+
+MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialogs, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowStaysOnTopHint),
+      fontPlatform_(std::move(fontPlatform)),
+      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<Dialogs>()) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("Sorvik Wizard by Ondrel Software"));
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Layout1"));
+    client->setFixedSize(400, 281);
+    setCentralWidget(client);
+
+    pages_ = place(new TabControl(25, client), "SymbolTabControl", 6, 7, 388, 157);
+    tolerance_ = new TolerancePage;
+    palettes_[0] = new SymbolPalette(0);
+    palettes_[1] = new SymbolPalette(1);
+    weld_ = new WeldPage;
+    settings_ = new SettingsPage;
+    pages_->addPage(tolerance_, QStringLiteral("Tolerance"), 71);
+    pages_->addPage(palettes_[0], QStringLiteral("Symbols"), 65);
+    pages_->addPage(palettes_[1], QStringLiteral("Symbols2"), 71);
+    pages_->addPage(weld_, QStringLiteral("Weld"), 47);
+    pages_->addPage(settings_, QStringLiteral("Settings"), 63);
+    // The palettes are built when one of their pages is first shown.
+    pages_->fitPages(SymbolPalette::buttonExtent());
+
+    lines_ = place(new LineTabs(client), "EditTabControl", 6, 168, 388, 69);
+    QPushButton *clearButton = button(client, "ClearButton", "Clear", 20, 80);
+    QPushButton *clipboardButton = button(client, "ClipboardButton", "To Clipboard", 142, 115);
+    QPushButton *closeButton = button(client, "CloseButton", "Close", 300, 80);
+    // "To Clipboard" is reached by Tab; a click leaves the focus in the line.
+    clipboardButton->setFocusPolicy(Qt::TabFocus);
+
+    // Tab follows each page in reading order and ends in the current line,
+    // then the buttons below it. Controls of hidden pages and the hidden line
+    // are skipped.
+    setTabOrder(QList<QWidget *>{pages_->tabBar()} + tolerance_->tabChain() + weld_->tabChain() +
+                settings_->tabChain() +
+                QList<QWidget *>{lines_->edit(Line::Top), lines_->edit(Line::Bottom), clearButton,
+                                 clipboardButton, closeButton, lines_->tabBar()});
+    buildMenu();
+
+    dataFolder_ = data_folder();
+    const Settings settings = load_settings(settingsPath());
+    settings_->showPasteSize(settings.paste_size);
+    settings_->showCompositeMode(settings.composite_mode);
+    settings_->showDataFolder(dataFolder_);
+    settings_->refreshFontLabels(fontPlatform_.folders);
+    lines_->showComposite(false, true);
+
+    wire();
+    connect(clearButton, &QPushButton::clicked, this, &MainWindow::clear);
+    connect(clipboardButton, &QPushButton::clicked, this, [this] {
+        document_.publish();
+        lines_->focusCurrentLine();
+    });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    // Settings that turn composite mode on publish its picture at once.
+    document_.setPasteSize(settings.paste_size);
+    if (settings.composite_mode)
+        document_.setCompositeMode(true);
+
+    about_ = new TAboutBox(this);
+    // A drafter can type into the Top line at once.
+    lines_->edit(Line::Top)->setFocus();
+    // The client area is fixed; only the menu bar adds to it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setTabOrder(const QList<QWidget *> &chain) {
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void MainWindow::buildMenu() {
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("&Sorvik Wizard"));
+    menu->setObjectName(QStringLiteral("MenuItem1"));
+    const auto item = [menu](const char *name, const QString &caption) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    QAction *save = item("SavePictureItem", QStringLiteral("Save Picture…"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &MainWindow::savePicture);
+    connect(item("MenuItem2", QStringLiteral("About")), &QAction::triggered, this,
+            [this] { about_->exec(); });
+    QAction *quit = item("MenuItem4", QStringLiteral("Quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    connect(item("MenuItem5", QStringLiteral("Install Font")), &QAction::triggered, this,
+            &MainWindow::installFont);
+}
+
+// Pages and lines hand the document plain values; the document tells the
+// pages and lines what to show and the publisher when to publish.
+void MainWindow::wire() {
+    SymbolDocument *doc = &document_;
+    connect(tolerance_, &TolerancePage::selectionChanged, doc, &SymbolDocument::setFrame);
+    connect(tolerance_, &TolerancePage::compositeSymbolChosen, doc,
+            &SymbolDocument::setCompositeSymbol);
+    connect(weld_, &WeldPage::selectionChanged, doc, &SymbolDocument::setWeld);
+    connect(weld_, &WeldPage::listClosed, lines_, &LineTabs::focusCurrentLine);
+    for (SymbolPalette *palette : palettes_)
+        connect(palette, &SymbolPalette::symbolChosen, this, [this](char16_t code) {
+            if (lines_->insertSymbol(code))
+                document_.publish();
+        });
+    connect(settings_, &SettingsPage::pasteSizeChosen, doc, &SymbolDocument::setPasteSize);
+    connect(settings_, &SettingsPage::compositeModeToggled, doc, &SymbolDocument::setCompositeMode);
+    connect(lines_, &LineTabs::textEdited, doc, &SymbolDocument::setText);
+    connect(lines_, &LineTabs::publishAsked, doc, &SymbolDocument::publish);
+    connect(lines_, &LineTabs::lineChosen, doc, &SymbolDocument::switchLine);
+
+    connect(doc, &SymbolDocument::lineChanged, this, [this](Line line, LineChange why) {
+        lines_->showText(line, document_.text(line), why);
+    });
+    connect(doc, &SymbolDocument::frameChanged, this,
+            [this] { tolerance_->showSelection(document_.frame(), document_.compositeSymbol()); });
+    connect(doc, &SymbolDocument::currentLineChanged, lines_, &LineTabs::showCurrentLine);
+    connect(doc, &SymbolDocument::compositeModeChanged, this, [this](bool on) {
+        tolerance_->setCompositeShown(on);
+        lines_->showComposite(on, pages_->currentIndex() != weldPage);
+    });
+    connect(doc, &SymbolDocument::publishRequested, this, &MainWindow::publish);
+
+    connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::pageShown);
+    for (int i = 0; i < pages_->count(); ++i)
+        pages_->widget(i)->installEventFilter(this);
+}
+
+void MainWindow::publish() {
+    publisher_.publish(document_, lines_->edit(Line::Top)->font(), float(devicePixelRatioF()));
+}
+
+void MainWindow::pageShown(int page) {
+    if (page == symbolsPage || page == symbols2Page)
+        for (SymbolPalette *palette : palettes_)
+            palette->buildButtons();
+    // The Weld page writes the Top line only.
+    if (page == weldPage)
+        document_.switchLine(Line::Top);
+    lines_->showComposite(document_.compositeMode(), page != weldPage);
+    // A palette page has no control that takes keys: the line keeps them.
+    if (focusWidget() == pages_->currentWidget())
+        lines_->focusCurrentLine();
+}
+
+void MainWindow::clear() {
+    tolerance_->clearPreset();
+    document_.clear();
+    // The Top line takes the focus, unless the Bottom line's tab is the one
+    // shown: typing must go into a line the drafter can see.
+    lines_->focusCurrentLine();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    // A page that hides with the focus inside passes it on along the Tab
+    // chain, which selects the whole line; the line takes it as it is.
+    if (event->type() == QEvent::Hide &&
+        static_cast<QWidget *>(watched)->isAncestorOf(QApplication::focusWidget()))
+        lines_->focusCurrentLine();
+    return false;
+}
+
+void MainWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (const QScreen *s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    saveSettings();
+    // A clipboard manager copies every format when the program ends, while
+    // Qt is being torn down: the drawing is made before then.
+    make_clipboard_drawing();
+    QMainWindow::closeEvent(event);
+}
+
+QString MainWindow::settingsPath() const {
+    return dataFolder_ + settings_file_name;
+}
+
+// A file that cannot be written never keeps the program from closing.
+bool MainWindow::saveSettings() {
+    QString error;
+    if (save_settings(settingsPath(), {document_.pasteSize(), document_.compositeMode()}, &error))
+        return true;
+    qWarning().noquote()
+        << QStringLiteral("Sorvik Wizard: settings not saved to %1: %2").arg(settingsPath(), error);
+    return false;
+}
+
+void MainWindow::savePicture() {
+    const QString path = dialogs_->pictureFile(this);
+    if (path.isEmpty())
+        return;
+    const RenderInput in = picture_input(document_, lines_->edit(Line::Top)->font(),
+                                         float(devicePixelRatioF()), document_.compositeMode());
+    const QString reason = save_picture_file(path, in, publisher_.renderer());
+    if (!reason.isEmpty())
+        dialogs_->message(this, message_box_text({QStringLiteral("The picture was not saved."),
+                                                  QDir::toNativeSeparators(path) +
+                                                      QStringLiteral("\n") + reason}));
+}
+
+void MainWindow::installFont() {
+    dialogs_->message(this, message_box_text(install_font(fontPlatform_)));
+    settings_->refreshFontLabels(fontPlatform_.folders);
+}

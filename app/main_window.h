@@ -1,0 +1,65 @@
+// The main window: builds the pages and the two lines, wires them to the
+// document and to publishing, and owns the menu.
+#pragma once
+
+#include "dialogs.h"
+#include "document.h"
+#include "font_status.h"
+#include "publisher.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class LineTabs;
+class SettingsPage;
+class TabControl;
+class TAboutBox;
+
+// The font folders and install action for this program on this platform.
+FontPlatform program_font_platform();
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `dialogs` asks and tells the user; the window's own when none is given.
+    explicit MainWindow(FontPlatform fontPlatform = program_font_platform(),
+                        std::unique_ptr<Dialogs> dialogs = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    const SymbolDocument &document() const { return document_; }
+    // The picture the last publish in composite mode drew.
+    const QImage &picture() const { return publisher_.renderer().picture(); }
+    // The settings file, in the data folder.
+    QString settingsPath() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenu();
+    void setTabOrder(const QList<QWidget *> &chain);
+    void wire();
+    void publish();
+    void pageShown(int page);
+    void clear();
+    void savePicture();
+    void installFont();
+    bool saveSettings();
+
+    SymbolDocument document_;
+    Publisher publisher_;
+    FontPlatform fontPlatform_;
+    std::unique_ptr<Dialogs> dialogs_;
+    QString dataFolder_;
+
+    TabControl *pages_;
+    class TolerancePage *tolerance_;
+    class SymbolPalette *palettes_[2];
+    class WeldPage *weld_;
+    SettingsPage *settings_;
+    LineTabs *lines_;
+    TAboutBox *about_;
+    bool centred_ = false;
+};

@@ -1,0 +1,28 @@
+#include "settings_file.h"
+
+#include "codemap.h"
+#include "ini_file.h"
+
+Settings load_settings(const QString &path) {
+    const IniFile ini = load_ini_file(path).file;
+    Settings s;
+    const QString size = ini.read_string(setting::section, setting::paste_size.key, {});
+    if (codemap::font_size_items().indexOf(size) > 0)
+        s.paste_size = size.toInt();
+    s.composite_mode = ini.read_bool(setting::section, setting::composite_mode.key,
+                                     setting::composite_mode.fallback != 0);
+    return s;
+}
+
+bool save_settings(const QString &path, const Settings &settings, QString *error) {
+    IniLoad loaded = load_ini_file(path);
+    *error = loaded.error;
+    if (loaded.state == IniState::Unreadable)
+        return false;
+    loaded.file.write_string(setting::section, setting::paste_size.key,
+                             settings.paste_size > 0 ? QString::number(settings.paste_size)
+                                                     : QString());
+    loaded.file.write_string(setting::section, setting::composite_mode.key,
+                             settings.composite_mode ? u"1" : u"0");
+    return save_ini_file(loaded.file, path, error);
+}

@@ -1,0 +1,65 @@
+#include "settings_page.h"
+
+#include "codemap.h"
+#include "design.h"
+#include "list_routines.h"
+
+#include <QSignalBlocker>
+
+using namespace design;
+
+SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabItem5"));
+    QGroupBox *sizeGroup = group(this, "GroupBox9", "Paste Font Size", 6, 3, 120, 57);
+    pasteSize_ = list(sizeGroup, "FontSizeCombo", 16, 22, 57, 22, "Paste font size");
+    pasteSize_->addItems(codemap::font_size_items());
+    pasteSize_->setCurrentIndex(-1);
+    label(this, "Label1", "Installed Font File Name:", 145, 9, 169, 15);
+    fontFile_ = label(this, "FontFileNameLabel", "---", 151, 25, 226, 27);
+    fontFile_->setWordWrap(true);
+    fontFile_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fontFile_->setFont(pixelFont(10));
+    fontVersion_ = label(this, "FontVersionLabel", "Font Version:", 145, 45, 202, 19);
+    label(this, "Label5", "Embedding:", 146, 66, 120, 15);
+    fontEmbedding_ = label(this, "FontEmbedLabel", "---", 159, 81, 202, 19);
+    compositeMode_ = place(new WrapCheckBox(QStringLiteral("Image Only and Composite"), this),
+                           "ImageOnly", 12, 56, 117, 49);
+    compositeMode_->setAccessibleName(compositeMode_->text());
+    dataFolder_ = label(this, "Label3", "---", 17, 101, 361, 32);
+    dataFolder_->setFont(pixelFont(10));
+    dataFolder_->setWordWrap(true);
+
+    connect(pasteSize_, &QComboBox::currentIndexChanged, this, [this] {
+        emit pasteSizeChosen(has_text(pasteSize_) ? get_text(pasteSize_).toInt() : 0);
+    });
+    connect(compositeMode_, &QCheckBox::toggled, this, &SettingsPage::compositeModeToggled);
+}
+
+void SettingsPage::showPasteSize(int size) {
+    const QSignalBlocker quiet(pasteSize_);
+    if (size > 0)
+        select_text(pasteSize_, QString::number(size));
+}
+
+void SettingsPage::showCompositeMode(bool on) {
+    const QSignalBlocker quiet(compositeMode_);
+    compositeMode_->setChecked(on);
+}
+
+void SettingsPage::showDataFolder(const QString &folder) {
+    dataFolder_->setText(QStringLiteral("Data folder= ") + folder);
+}
+
+void SettingsPage::refreshFontLabels(const FontFolders &folders) {
+    FontLabels labels{fontFile_->text(), fontVersion_->text(), fontEmbedding_->text()};
+    refresh_font_labels(folders, labels);
+    fontFile_->setText(labels.file_name);
+    // The path may be longer than the label.
+    fontFile_->setToolTip(labels.file_name);
+    fontVersion_->setText(labels.version);
+    fontEmbedding_->setText(labels.embed);
+}
+
+QList<QWidget *> SettingsPage::tabChain() const {
+    return {pasteSize_, compositeMode_};
+}

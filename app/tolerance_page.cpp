@@ -1,0 +1,172 @@
+#include "tolerance_page.h"
+
+#include "bundled_font.h"
+#include "codemap.h"
+#include "design.h"
+#include "list_routines.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+
+using namespace design;
+
+TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabItem1"));
+    QGroupBox *symbolGroup = group(this, "GroupBox1", "Symbol", 6, 10, 77, 53);
+    symbol_ = list(symbolGroup, "SymbolCombobox", 12, 20, 53, 22, "Characteristic symbol");
+    fillSymbols(symbol_, codemap::symbol_items());
+
+    QGroupBox *toleranceGroup = group(this, "GroupBox2", "Tolerance", 88, 10, 177, 53);
+    diameter_ = place(new QCheckBox(QString(QChar(codemap::diameter_sign)), toleranceGroup),
+                      "DiaCheckbox", 6, 18, 35, 19);
+    diameter_->setFont(symbol_font(14));
+    diameter_->setToolTip(QStringLiteral("diameter sign in the tolerance"));
+    diameter_->setAccessibleName(QStringLiteral("Diameter"));
+    preset_ = list(toleranceGroup, "ToleranceCombobox", 44, 18, 73, 22, "Preset tolerance");
+    fillSymbols(preset_, codemap::tolerance_items());
+    for (int i = 1; i < preset_->count(); ++i) {
+        const QString plain =
+            QStringLiteral(".0%1").arg(QStringLiteral("01 02 04 05 10 15 20").split(u' ')[i - 1]);
+        preset_->setItemData(i, plain, Qt::ToolTipRole);
+        preset_->setItemData(i, plain, Qt::AccessibleTextRole);
+    }
+    // The field covers the preset list but for its drop-down button.
+    tolerance_ = field(toleranceGroup, "ToleranceText", 44, 18, 54, 22, "Tolerance");
+    tolerance_->setFont(symbol_font(14));
+    tolerance_->raise();
+    condition_ = list(toleranceGroup, "ConditionCombobox", 125, 18, 47, 22, "Material condition");
+    fillSymbols(condition_, codemap::condition_items());
+
+    QGroupBox *datumGroup = group(this, "GroupBox3", "Datums", 270, 10, 113, 109);
+    const struct {
+        const char *datum, *modifier, *datumName, *modifierName;
+        int datumX, y;
+    } rows[] = {
+        {"Datum1Combobox", "DatumCond1ComboBox", "Datum 1", "Datum 1 modifier", 8, 18},
+        {"Datum2Combobox", "DatumCond2ComboBox", "Datum 2", "Datum 2 modifier", 8, 48},
+        {"Datum3Combobox", "DatumCond3ComboBox", "Datum 3", "Datum 3 modifier", 9, 77},
+    };
+    QFont letters = font();
+    letters.setPixelSize(14);
+    for (int n = 0; n < 3; ++n) {
+        datums_[n] =
+            list(datumGroup, rows[n].datum, rows[n].datumX, rows[n].y, 43, 22, rows[n].datumName);
+        modifiers_[n] =
+            list(datumGroup, rows[n].modifier, 58, rows[n].y, 47, 22, rows[n].modifierName);
+    }
+
+    compositeGroup_ = group(this, "CompositeGroup", "Composite", 6, 70, 84, 51);
+    composite_ = list(compositeGroup_, "Composite", 12, 20, 53, 22, "Composite symbol");
+    fillSymbols(composite_, codemap::composite_items());
+    compositeGroup_->hide();
+
+    // The datum letters in the ordinary font; the modifiers copy the
+    // condition list's items.
+    for (PopupComboBox *c : datums_) {
+        c->addItems(codemap::datum_items());
+        c->setFont(letters);
+        for (int i = 0; i < c->count(); ++i)
+            c->setItemData(i, letters, Qt::FontRole);
+        c->setMaxVisibleItems(c->count());
+    }
+    for (PopupComboBox *c : modifiers_)
+        for (int i = 0; i < condition_->count(); ++i) {
+            c->addItem(condition_->itemText(i));
+            for (int role : {int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+                c->setItemData(i, condition_->itemData(i, role), role);
+        }
+    useSymbolFont(
+        {symbol_, preset_, condition_, modifiers_[0], modifiers_[1], modifiers_[2], composite_});
+
+    const auto announce = [this] { emit selectionChanged(selection()); };
+    for (PopupComboBox *c : {symbol_, condition_, datums_[0], modifiers_[0], datums_[1],
+                             modifiers_[1], datums_[2], modifiers_[2]})
+        connect(c, &PopupComboBox::popupClosed, this, announce);
+    connect(diameter_, &QCheckBox::toggled, this, announce);
+    connect(composite_, &PopupComboBox::popupClosed, this,
+            [this] { emit compositeSymbolChosen(get_text(composite_)); });
+    connect(preset_, &PopupComboBox::popupClosed, this, &TolerancePage::presetChosen);
+    connect(tolerance_, &QLineEdit::textChanged, this, &TolerancePage::toleranceEdited);
+}
+
+FrameSelection TolerancePage::selection() const {
+    FrameSelection sel;
+    sel.symbol = get_char(symbol_);
+    sel.dia = diameter_->isChecked();
+    sel.tolerance = tolerance_->text();
+    sel.condition = get_char(condition_);
+    for (int n = 0; n < 3; ++n)
+        sel.datums[n] = {get_char(datums_[n]), get_char(modifiers_[n])};
+    return sel;
+}
+
+void TolerancePage::showSelection(const FrameSelection &frame, const QString &compositeSymbol) {
+    const auto show = [](PopupComboBox *c, char16_t code) {
+        const QSignalBlocker quiet(c);
+        select_text(c, code ? QString(QChar(code)) : QString());
+    };
+    show(symbol_, frame.symbol);
+    show(condition_, frame.condition);
+    for (int n = 0; n < 3; ++n) {
+        show(datums_[n], frame.datums[n].letter);
+        show(modifiers_[n], frame.datums[n].modifier);
+    }
+    {
+        const QSignalBlocker quiet(composite_);
+        select_text(composite_, compositeSymbol);
+    }
+    {
+        const QSignalBlocker quiet(diameter_);
+        diameter_->setChecked(frame.dia);
+    }
+    if (tolerance_->text() != frame.tolerance) {
+        const QSignalBlocker quiet(tolerance_);
+        tolerance_->setText(frame.tolerance);
+        tolerance_->setFocus();
+    }
+}
+
+void TolerancePage::clearPreset() {
+    preset_->setCurrentIndex(0);
+}
+
+void TolerancePage::setCompositeShown(bool shown) {
+    compositeGroup_->setVisible(shown);
+}
+
+QList<QWidget *> TolerancePage::tabChain() const {
+    return {symbol_,       diameter_,  tolerance_,    preset_,    condition_,    datums_[0],
+            modifiers_[0], datums_[1], modifiers_[1], datums_[2], modifiers_[2], composite_};
+}
+
+// Digits and the point become framed characters as they are typed; the
+// caret stays after the character just typed.
+void TolerancePage::toleranceEdited() {
+    const int caret = tolerance_->cursorPosition();
+    const QString text = tolerance_->text();
+    const QString converted = text.isEmpty() || text == QStringLiteral(" ")
+                                  ? QString()
+                                  : codemap::convert_tolerance(text);
+    {
+        // The converted text is final: its own change needs no second rebuild.
+        const QSignalBlocker quiet(tolerance_);
+        tolerance_->setText(converted);
+    }
+    emit selectionChanged(selection());
+    tolerance_->setFocus();
+    tolerance_->setCursorPosition(caret);
+    tolerance_->deselect();
+}
+
+void TolerancePage::presetChosen() {
+    const QString preset = get_text(preset_);
+    // The empty item clears the field; when the field is empty already nothing changes.
+    const bool blank = preset.isEmpty() || preset == QStringLiteral(" ");
+    if (blank && tolerance_->text() == preset)
+        return;
+    {
+        const QSignalBlocker quiet(tolerance_);
+        tolerance_->setText(preset);
+    }
+    toleranceEdited();
+}

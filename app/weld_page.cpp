@@ -1,0 +1,81 @@
+#include "weld_page.h"
+
+#include "codemap.h"
+#include "design.h"
+#include "list_routines.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+using namespace design;
+
+WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabItem4"));
+    front_ = list(group(this, "GroupBox4", "Front", 10, 8, 89, 51), "WeldFrontCombo", 10, 18, 68,
+                  22, "Front");
+    fillSymbols(front_, codemap::weld_front_items());
+    type_ = list(group(this, "GroupBox5", "Type", 143, 8, 89, 51), "WeldTypeCombo", 10, 18, 68, 22,
+                 "Weld type");
+    fillSymbols(type_, codemap::weld_type_items());
+    end_ = list(group(this, "GroupBox6", "End", 272, 8, 89, 51), "WeldEndCombo", 10, 18, 68, 22,
+                "End");
+    fillSymbols(end_, codemap::weld_end_items());
+    QGroupBox *before = group(this, "GroupBox7", "Before", 10, 58, 98, 74);
+    texts_[0] = field(before, "BeforeAbove", 13, 16, 73, 22, "Before, above the line");
+    texts_[1] = field(before, "BeforeBelow", 12, 43, 73, 22, "Before, below the line");
+    QGroupBox *after = group(this, "GroupBox8", "After", 264, 58, 98, 74);
+    texts_[2] = field(after, "AfterAbove", 13, 16, 73, 22, "After, above the line");
+    texts_[3] = field(after, "AfterBelow", 13, 43, 73, 22, "After, below the line");
+    useSymbolFont({front_, type_, end_});
+
+    for (PopupComboBox *c : {front_, type_, end_})
+        connect(c, &PopupComboBox::popupClosed, this, [this] {
+            emit selectionChanged(selection());
+            emit listClosed();
+        });
+    for (QLineEdit *e : texts_) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!keyHeld_)
+                emit selectionChanged(selection());
+        });
+    }
+}
+
+WeldSelection WeldPage::selection() const {
+    WeldSelection sel;
+    sel.front = get_char(front_);
+    sel.type = get_char(type_);
+    sel.end = get_char(end_);
+    sel.before_above = texts_[0]->text();
+    sel.before_below = texts_[1]->text();
+    sel.after_above = texts_[2]->text();
+    sel.after_below = texts_[3]->text();
+    return sel;
+}
+
+QList<QWidget *> WeldPage::tabChain() const {
+    return {front_, type_, end_, texts_[0], texts_[1], texts_[2], texts_[3]};
+}
+
+bool WeldPage::eventFilter(QObject *watched, QEvent *event) {
+    const auto type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::FocusOut)
+        keyHeld_ = type == QEvent::KeyPress;
+    if (type == QEvent::KeyRelease) {
+        // Every key rebuilds, also one that changes nothing.
+        emit selectionChanged(selection());
+        return false;
+    }
+    if (type != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    if (text.size() != 1 || text[0] < u'a' || text[0] > u'z')
+        return false;
+    // The field takes the capital instead of the typed letter.
+    QKeyEvent upper(key->type(), key->key(), key->modifiers(), text.toUpper(), key->isAutoRepeat(),
+                    ushort(key->count()));
+    QCoreApplication::sendEvent(watched, &upper);
+    return true;
+}

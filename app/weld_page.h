@@ -1,0 +1,34 @@
+// The Weld page: the welding symbol's ends, weld symbol and the four texts
+// beside it. It announces every change as one WeldSelection.
+#pragma once
+
+#include "weld.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class PopupComboBox;
+
+class WeldPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit WeldPage(QWidget *parent = nullptr);
+
+    WeldSelection selection() const;
+    QList<QWidget *> tabChain() const;
+
+signals:
+    // A list closed, a key released in a text field, or a field edited
+    // without keys (a paste by the mouse, a drop).
+    void selectionChanged(const WeldSelection &weld);
+    // After a list's change: the line takes the keys again.
+    void listClosed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PopupComboBox *front_, *type_, *end_;
+    QLineEdit *texts_[4];  // before above, before below, after above, after below
+    bool keyHeld_ = false; // between a key's press and release in a field
+};

@@ -1,0 +1,96 @@
+#include "document.h"
+
+#include <utility>
+
+namespace {
+
+QString without_nulls(const QString &text) {
+    QString out = text;
+    out.remove(QChar(u'\0'));
+    return out;
+}
+
+} // namespace
+
+void SymbolDocument::setFrame(const FrameSelection &frame) {
+    frame_ = frame;
+    rebuildFrame();
+}
+
+void SymbolDocument::setCompositeSymbol(const QString &symbol) {
+    composite_ = symbol;
+    rebuildFrame();
+}
+
+void SymbolDocument::rebuildFrame() {
+    texts_[index(current_)] = compose_frame(frame_);
+    emit lineChanged(current_, LineChange::frame);
+    publish();
+}
+
+void SymbolDocument::setWeld(const WeldSelection &weld) {
+    texts_[index(Line::Top)] = compose_weld(weld);
+    emit lineChanged(Line::Top, LineChange::weld);
+    publish();
+}
+
+void SymbolDocument::store(Line line) {
+    stored_[index(line)] = {frame_, text(line)};
+    stored_composite_ = composite_;
+}
+
+void SymbolDocument::restore(Line line) {
+    const StoredLine &kept = stored_[index(line)];
+    frame_ = kept.frame;
+    composite_ = stored_composite_;
+    texts_[index(line)] = kept.text;
+    emit frameChanged();
+    emit lineChanged(line, LineChange::restored);
+}
+
+void SymbolDocument::switchLine(Line line) {
+    if (line == current_)
+        return;
+    // A line left empty keeps what was stored when it last had text.
+    if (!text(current_).isEmpty())
+        store(current_);
+    current_ = line;
+    restore(line);
+    emit currentLineChanged(line);
+}
+
+void SymbolDocument::setCompositeMode(bool on) {
+    store(current_);
+    composite_mode_ = on;
+    switchLine(Line::Top);
+    emit compositeModeChanged(on);
+    publish();
+}
+
+void SymbolDocument::setPasteSize(int size) {
+    paste_size_ = size;
+    publish();
+}
+
+void SymbolDocument::clear() {
+    frame_ = {};
+    texts_[index(current_)].clear();
+    emit frameChanged();
+    emit lineChanged(current_, LineChange::cleared);
+    store(current_);
+    publish();
+}
+
+void SymbolDocument::publish() {
+    // The Bottom line is published only in composite mode, and only then cleaned.
+    for (Line line : {Line::Top, Line::Bottom}) {
+        if (line == Line::Bottom && !composite_mode_)
+            break;
+        QString cleaned = without_nulls(text(line));
+        if (cleaned.size() != text(line).size()) {
+            texts_[index(line)] = std::move(cleaned);
+            emit lineChanged(line, LineChange::cleaned);
+        }
+    }
+    emit publishRequested();
+}

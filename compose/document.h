@@ -1,0 +1,93 @@
+// The document the window shows: the Top and Bottom lines, the frame
+// builder's selection, the line store, the composite symbol, composite mode
+// and the paste size. Pages show it and hand it plain values; the publisher
+// reads it. It knows no widgets.
+#pragma once
+
+#include "frame.h"
+#include "weld.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+enum class Line { Top, Bottom };
+
+// What the line store keeps of a line when it is left: the frame builder's
+// selection and the line's text.
+struct StoredLine {
+    FrameSelection frame;
+    QString text;
+    bool operator==(const StoredLine &) const = default;
+};
+
+// Why the document rewrote a line: the view places the caret by it.
+enum class LineChange {
+    frame,    // rebuilt by the frame builder: caret at the end, focus in the line
+    weld,     // rebuilt by the weld builder: caret and selection stay
+    restored, // brought back by a line switch
+    cleared,  // emptied by Clear
+    cleaned,  // U+0000 removed before a publish
+};
+
+class SymbolDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit SymbolDocument(QObject *parent = nullptr) : QObject(parent) {}
+
+    Line currentLine() const { return current_; }
+    const QString &text(Line line) const { return texts_[index(line)]; }
+    // The frame builder's selection for the current line.
+    const FrameSelection &frame() const { return frame_; }
+    // The composite symbol as chosen now (a list item's text; empty or " " for none).
+    const QString &compositeSymbol() const { return composite_; }
+    const StoredLine &stored(Line line) const { return stored_[index(line)]; }
+    // The composite symbol kept once for both lines, as last stored.
+    const QString &storedCompositeSymbol() const { return stored_composite_; }
+    bool compositeMode() const { return composite_mode_; }
+    int pasteSize() const { return paste_size_; } // 0 when none is chosen
+
+    // A line as the user edited it (typing, a palette symbol, a paste).
+    void setText(Line line, const QString &text) { texts_[index(line)] = text; }
+    // The frame builder's new selection: rebuilds the current line and publishes.
+    void setFrame(const FrameSelection &frame);
+    // A composite symbol chosen: the frame builder rebuilds and publishes.
+    void setCompositeSymbol(const QString &symbol);
+    // The weld builder's selection: rebuilds the Top line and publishes.
+    void setWeld(const WeldSelection &weld);
+    // Makes `line` current: the line left is stored unless it is empty, and
+    // `line` comes back as stored. Publishes nothing.
+    void switchLine(Line line);
+    // Stores the current line, turns composite mode on or off with the Top
+    // line current, and publishes.
+    void setCompositeMode(bool on);
+    void setPasteSize(int size);
+    // Clear: the builder's start state, the current line emptied and stored; publishes.
+    void clear();
+    // Publishes the document as it is (To Clipboard, a key released in a line).
+    void publish();
+
+signals:
+    void lineChanged(Line line, LineChange why);
+    // The frame builder's selection or the composite symbol changed by a line switch or Clear.
+    void frameChanged();
+    void currentLineChanged(Line line);
+    void compositeModeChanged(bool on);
+    // What must be published changed: the lines are free of U+0000 by now.
+    void publishRequested();
+
+private:
+    static size_t index(Line line) { return line == Line::Bottom ? 1 : 0; }
+    void store(Line line);
+    void restore(Line line);
+    void rebuildFrame();
+
+    Line current_ = Line::Top;
+    std::array<QString, 2> texts_;
+    FrameSelection frame_;
+    QString composite_;
+    std::array<StoredLine, 2> stored_;
+    QString stored_composite_;
+    bool composite_mode_ = false;
+    int paste_size_ = 0;
+};
