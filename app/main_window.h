@@ -27,6 +27,7 @@ public:
     ~MainWindow() override;
 
     const SymbolDocument &document() const { return document_; }
+    const Publisher &publisher() const { return publisher_; }
     // The picture the last publish in composite mode drew.
     const QImage &picture() const { return publisher_.renderer().picture(); }
     // The settings file, in the data folder.

@@ -101,8 +101,9 @@ FrameSelection TolerancePage::selection() const {
 }
 
 void TolerancePage::showSelection(const FrameSelection &frame, const QString &compositeSymbol) {
+    // A list announces only what the user does; the check box and the field
+    // announce every change, so they change in silence.
     const auto show = [](PopupComboBox *c, char16_t code) {
-        const QSignalBlocker quiet(c);
         select_text(c, code ? QString(QChar(code)) : QString());
     };
     show(symbol_, frame.symbol);
@@ -111,10 +112,7 @@ void TolerancePage::showSelection(const FrameSelection &frame, const QString &co
         show(datums_[n], frame.datums[n].letter);
         show(modifiers_[n], frame.datums[n].modifier);
     }
-    {
-        const QSignalBlocker quiet(composite_);
-        select_text(composite_, compositeSymbol);
-    }
+    select_text(composite_, compositeSymbol);
     {
         const QSignalBlocker quiet(diameter_);
         diameter_->setChecked(frame.dia);

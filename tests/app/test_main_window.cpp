@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <utility>
 
 using namespace drive;
 
@@ -406,16 +407,18 @@ private slots:
     }
 
     void a_picture_too_large_leaves_the_text() {
+        ui.TopDisplayEdit->setText(worked_frame);
         composite_mode(true);
         ui.SymbolTabControl->setCurrentIndex(4);
         choose_text(ui.FontSizeCombo, QStringLiteral("36"));
-        const QSize before = form->picture().size();
+        const QImage before = form->picture().copy();
         const QString line(10000, QChar(0x00E4));
         ui.TopDisplayEdit->setText(line);
         click(ui.ClipboardButton);
         QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
         QCOMPARE(clipboard_text(), line);
-        QCOMPARE(form->picture().size(), before);
+        // The last picture drawn stays the picture, not the one before it.
+        QCOMPARE(form->picture(), before);
     }
 
     // The frame builder.
@@ -826,6 +829,94 @@ private slots:
             QCOMPARE(top->cursorPosition(), 10);
         }
         QVERIFY(top->text().size() <= 32767);
+    }
+
+    // Every action publishes once: nested changes of the program's own (a
+    // converted tolerance, a preset written into the field, a line's
+    // selection shown again) publish nothing of their own.
+    void one_publish_per_action_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("publishes");
+        const std::pair<const char *, int> rows[] = {
+            {"key in the line", 1},
+            {"palette symbol", 1},
+            {"list", 1},
+            {"diameter", 1},
+            {"tolerance digit", 1},
+            {"preset", 1},
+            {"empty preset", 1},
+            {"empty preset, empty field", 0},
+            {"composite symbol", 1},
+            {"weld list", 1},
+            {"weld key", 1},
+            {"clear", 1},
+            {"to clipboard", 1},
+            {"paste size", 1},
+            {"composite mode", 1},
+            {"switch lines", 0},
+            {"weld page", 0},
+        };
+        for (const auto &[action, publishes] : rows)
+            QTest::newRow(action) << QString::fromLatin1(action) << publishes;
+    }
+    void one_publish_per_action() {
+        QFETCH(QString, action);
+        QFETCH(int, publishes);
+        // Both lines hold frames of their own, the Top line's with a diameter
+        // and a tolerance, so that showing either line changes every control.
+        composite_mode(true);
+        build_worked_frame();
+        click_tab(ui.EditTabControl, 1);
+        choose(ui.SymbolCombobox, 6);
+        click_tab(ui.EditTabControl, 0);
+        QCOMPARE(ui.ToleranceText->text(), u({0x00F9, 0x00EE, 0x00EE, 0x00F3}));
+
+        QSignalSpy published(&form->publisher(), &Publisher::published);
+        if (action == "key in the line") {
+            QTest::keyClick(ui.TopDisplayEdit, Qt::Key_X);
+        } else if (action == "palette symbol") {
+            ui.SymbolTabControl->setCurrentIndex(1);
+            click(speed_button(1));
+        } else if (action == "list") {
+            choose(ui.SymbolCombobox, 3);
+        } else if (action == "diameter") {
+            click(ui.DiaCheckbox);
+        } else if (action == "tolerance digit") {
+            type(ui.ToleranceText, QStringLiteral("7"));
+        } else if (action == "preset") {
+            choose(ui.ToleranceCombobox, 2);
+        } else if (action == "empty preset") {
+            choose(ui.ToleranceCombobox, 0);
+        } else if (action == "empty preset, empty field") {
+            ui.ToleranceText->clear();
+            published.clear();
+            choose(ui.ToleranceCombobox, 0);
+        } else if (action == "composite symbol") {
+            choose(ui.Composite, 3);
+        } else if (action == "weld list") {
+            click_tab(ui.SymbolTabControl, 3);
+            choose(ui.WeldTypeCombo, 3);
+        } else if (action == "weld key") {
+            type(ui.BeforeAbove, QStringLiteral("w"));
+        } else if (action == "clear") {
+            click(ui.ClearButton);
+        } else if (action == "to clipboard") {
+            click(ui.ClipboardButton);
+        } else if (action == "paste size") {
+            ui.SymbolTabControl->setCurrentIndex(4);
+            choose_text(ui.FontSizeCombo, QStringLiteral("24"));
+        } else if (action == "composite mode") {
+            ui.SymbolTabControl->setCurrentIndex(4);
+            click(ui.ImageOnly);
+        } else if (action == "switch lines") {
+            click_tab(ui.EditTabControl, 1);
+            click_tab(ui.EditTabControl, 0);
+            click_tab(ui.EditTabControl, 1);
+        } else if (action == "weld page") {
+            click_tab(ui.EditTabControl, 1);
+            click_tab(ui.SymbolTabControl, 3);
+        }
+        QCOMPARE(published.size(), publishes);
     }
 
     // The weld builder.

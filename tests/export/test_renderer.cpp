@@ -162,6 +162,7 @@ private slots:
     void redraw_in_place();
     void glyph_cache_stays_bounded();
     void missing_characters_from_another_face();
+    void a_failed_publish_keeps_the_last_picture();
     void too_large_data();
     void too_large();
     void glyphs_match_their_outlines_data();
@@ -516,6 +517,22 @@ void TestRenderer::glyph_cache_stays_bounded() {
     QImage after;
     QVERIFY(renderer.render(in, after));
     QCOMPARE(after, before);
+}
+
+// Publishes take turns between two images; one that cannot be drawn leaves
+// the picture of the last publish, not the one before it.
+void TestRenderer::a_failed_publish_keeps_the_last_picture() {
+    const QString composite = symbol_list()[0];
+    QVERIFY(renderer.renderNext(input(worked_frame, QString(), composite, 12, 1)));
+    const QImage first = renderer.picture().copy();
+    QVERIFY(renderer.renderNext(input(worked_frame, worked_frame, composite, 12, 1)));
+    const QImage second = renderer.picture().copy();
+    QVERIFY(second != first);
+    QVERIFY(
+        !renderer.renderNext(input(QString(10000, QChar(0x00E4)), QString(), composite, 36, 1)));
+    QCOMPARE(renderer.picture(), second);
+    QVERIFY(renderer.renderNext(input(worked_frame, QString(), composite, 12, 1)));
+    QCOMPARE(renderer.picture(), first);
 }
 
 void TestRenderer::too_large_data() {
