@@ -70,6 +70,16 @@ inline constexpr Name controls[] = {
     {"MenuItem2", "MainWindow::buildMenu: About"},
     {"MenuItem4", "MainWindow::buildMenu: Quit"},
     {"MenuItem5", "MainWindow::installFont"},
+    // The About window.
+    {"TAboutBox", "AboutBox (app/about_box.h)"},
+    {"ImageControl1", "AboutBox::picture_ (SpinningPicture)"},
+    {"GaussianBlurEffect1", "AboutBox::blur_"},
+    {"FloatAnimation1", "AboutBox::turn_"},
+    {"FloatAnimation2", "AboutBox::blurring_"},
+    {"Layout2", "AboutBox::text_ (FloatingLayout)"},
+    {"FloatAnimation3", "AboutBox::slide_"},
+    {"Label4", "AboutBox: the version line"},
+    {"Label6", "AboutBox: the web line"},
 };
 
 // Controls made on demand: SpeedButton1 … SpeedButton128, when a palette page
@@ -98,6 +108,14 @@ inline constexpr Name code[] = {
     {"TMainForm.TopDisplayEditKeyUp", "LineTabs::publishAsked"},
     {"TMainForm.BottomDisplayEditKeyUp", "LineTabs::publishAsked"},
     {"form_ready", "gone: the window wires its pages once they are filled"},
+    // About window.
+    {"TAboutBox.FormCreate", "AboutBox::AboutBox"},
+    {"TAboutBox.FormShow", "AboutBox::startAnimations"},
+    {"TAboutBox.FormClose", "AboutBox::stopAnimations, AboutBox::done"},
+    {"TAboutBox.FormActivate", "gone: it did nothing"},
+    {"TAboutBox.CloseButtonClick", "AboutBox: its CloseButton closes the window"},
+    {"regtypes", "app/product_texts.h"},
+    {"get_version", "QCoreApplication::applicationVersion"},
     // Settings file and data folder.
     {"load_settings", "load_settings (app/settings_file.h)"},
     {"save_settings", "save_settings (app/settings_file.h), MainWindow::saveSettings"},

@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "aboutbox.h"
+#include "about_box.h"
 #include "app_data.h"
 #include "clipboard.h"
 #include "design.h"
@@ -111,7 +111,7 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     if (settings.composite_mode)
         document_.setCompositeMode(true);
 
-    about_ = new TAboutBox(this);
+    about_ = new AboutBox(this);
     // A drafter can type into the Top line at once.
     lines_->edit(Line::Top)->setFocus();
     // The client area is fixed; only the menu bar adds to it.

@@ -13,7 +13,7 @@
 class LineTabs;
 class SettingsPage;
 class TabControl;
-class TAboutBox;
+class AboutBox;
 
 // The font folders and install action for this program on this platform.
 FontPlatform program_font_platform();
@@ -61,6 +61,6 @@ private:
     class WeldPage *weld_;
     SettingsPage *settings_;
     LineTabs *lines_;
-    TAboutBox *about_;
+    AboutBox *about_;
     bool centred_ = false;
 };

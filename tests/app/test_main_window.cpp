@@ -1,5 +1,6 @@
 // The main window, driven through its controls on the offscreen platform.
 #include "codemap.h"
+#include "description_names.h"
 #include "symbol_string.h"
 #include "window_driver.h"
 
@@ -109,6 +110,19 @@ private slots:
         QCOMPARE(ui.MenuItem2->text() + u'|' + ui.MenuItem4->text() + u'|' + ui.MenuItem5->text(),
                  menu.join(u'|'));
         QCOMPARE(ui.MenuItem4->shortcut(), QKeySequence(QKeySequence::Quit));
+    }
+
+    // Every control of the design's names table is found by that name.
+    void every_design_name_is_an_object_name() {
+        click_tab(ui.SymbolTabControl, 1);
+        QStringList missing;
+        for (const description::Name &row : description::controls) {
+            const QString name = QString::fromLatin1(row.name);
+            if (form->objectName() != name && !form->findChild<QObject *>(name))
+                missing << name;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+        QVERIFY(form->findChild<QToolButton *>(QStringLiteral("SpeedButton128")));
     }
 
     void lists_hold_the_code_map() {

@@ -1,8 +1,8 @@
-#include "aboutbox.h"
+#include "about_box.h"
 
-#include "get_version.h"
-#include "regtypes.h"
+#include "product_texts.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QGraphicsBlurEffect>
 #include <QLabel>
@@ -110,7 +110,7 @@ void FloatingLayout::lay_out() {
         control->setGeometry(geometry.translated(-extent_.topLeft()));
 }
 
-TAboutBox::TAboutBox(QWidget *parent)
+AboutBox::AboutBox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TAboutBox"));
@@ -121,110 +121,90 @@ TAboutBox::TAboutBox(QWidget *parent)
     setPalette(black);
     setAutoFillBackground(true);
 
-    Layout1 = new QWidget(this);
-    Layout1->setObjectName(QStringLiteral("Layout1"));
-    Layout1->setGeometry(0, 0, 305, 273);
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Layout1"));
+    client->setGeometry(0, 0, 305, 273);
 
-    ImageControl1 = new SpinningPicture(QStringLiteral(":/about_picture.png"), Layout1);
-    ImageControl1->setObjectName(QStringLiteral("ImageControl1"));
-    ImageControl1->setGeometry(Layout1->rect());
-    ImageControl1->setPictureRect(QRect(-85, -100, picture_extent, picture_extent));
+    picture_ = new SpinningPicture(QStringLiteral(":/about_picture.png"), client);
+    picture_->setObjectName(QStringLiteral("ImageControl1"));
+    picture_->setGeometry(client->rect());
+    picture_->setPictureRect(QRect(-85, -100, picture_extent, picture_extent));
 
-    FloatAnimation1 = new QPropertyAnimation(ImageControl1, "angle", this);
-    FloatAnimation1->setObjectName(QStringLiteral("FloatAnimation1"));
-    FloatAnimation1->setStartValue(0.0);
-    FloatAnimation1->setEndValue(360.0);
-    FloatAnimation1->setDuration(12000);
-    FloatAnimation1->setLoopCount(-1);
+    turn_ = new QPropertyAnimation(picture_, "angle", this);
+    turn_->setObjectName(QStringLiteral("FloatAnimation1"));
+    turn_->setStartValue(0.0);
+    turn_->setEndValue(360.0);
+    turn_->setDuration(12000);
+    turn_->setLoopCount(-1);
 
-    GaussianBlurEffect1 = new QGraphicsBlurEffect(ImageControl1);
-    GaussianBlurEffect1->setObjectName(QStringLiteral("GaussianBlurEffect1"));
-    GaussianBlurEffect1->setBlurRadius(1);
-    GaussianBlurEffect1->setEnabled(false);
-    ImageControl1->setGraphicsEffect(GaussianBlurEffect1);
+    blur_ = new QGraphicsBlurEffect(picture_);
+    blur_->setObjectName(QStringLiteral("GaussianBlurEffect1"));
+    blur_->setBlurRadius(1);
+    blur_->setEnabled(false);
+    picture_->setGraphicsEffect(blur_);
 
     // Sinusoidal both ways, so coming back retraces the swell.
-    FloatAnimation2 = new QSequentialAnimationGroup(this);
-    FloatAnimation2->setObjectName(QStringLiteral("FloatAnimation2"));
-    FloatAnimation2->addAnimation(blur_step(GaussianBlurEffect1, 0, 3));
-    FloatAnimation2->addAnimation(blur_step(GaussianBlurEffect1, 3, 0));
-    FloatAnimation2->setLoopCount(-1);
+    blurring_ = new QSequentialAnimationGroup(this);
+    blurring_->setObjectName(QStringLiteral("FloatAnimation2"));
+    blurring_->addAnimation(blur_step(blur_, 0, 3));
+    blurring_->addAnimation(blur_step(blur_, 3, 0));
+    blurring_->setLoopCount(-1);
 
-    Layout2 = new FloatingLayout(QSize(205, 225), this);
-    Layout2->setObjectName(QStringLiteral("Layout2"));
-    Layout2->setPosition(QPoint(50, 24));
+    text_ = new FloatingLayout(QSize(205, 225), this);
+    text_->setObjectName(QStringLiteral("Layout2"));
     const QColor red(Qt::red), aqua(0, 255, 255);
-    Label1 = text_label(Layout2, "Label1", QRect(-29, -12, 275, 39), red, 20);
-    Label2 = text_label(Layout2, "Label2", QRect(-33, 14, 275, 35), red, 20);
-    Label3 = text_label(Layout2, "Label3", QRect(-41, 44, 275, 25), red, 20);
-    Label4 = text_label(Layout2, "Label4", QRect(-35, 73, 275, 15), aqua, 0);
-    Label6 = text_label(Layout2, "Label6", QRect(-35, 103, 275, 15), aqua, 0);
-    CloseButton = new QPushButton(QStringLiteral("Close"), Layout2);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setDefault(true);
-    CloseButton->setStyleSheet(
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = default_version;
+    text_label(text_, "Label1", QRect(-29, -12, 275, 39), red, 20)->setText(product_name);
+    text_label(text_, "Label2", QRect(-33, 14, 275, 35), red, 20)->setText(maker_line);
+    text_label(text_, "Label3", QRect(-41, 44, 275, 25), red, 20)->setText(notice_line);
+    text_label(text_, "Label4", QRect(-35, 73, 275, 15), aqua, 0)
+        ->setText(QStringLiteral("Ver. ") + u' ' + version);
+    text_label(text_, "Label6", QRect(-35, 103, 275, 15), aqua, 0)->setText(web_line);
+    auto *close = new QPushButton(QStringLiteral("Close"), text_);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    close->setDefault(true);
+    close->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid palette(mid); border-radius: 3px; "
                        "background: palette(button); color: palette(button-text); }"
                        "QPushButton:pressed { background: palette(midlight); }"));
-    Layout2->place(CloseButton, QRect(62, 150, 80, 22));
-    connect(CloseButton, &QPushButton::clicked, this, &TAboutBox::CloseButtonClick);
-
-    FloatAnimation3 = new QPropertyAnimation(Layout2, "position", this);
-    FloatAnimation3->setObjectName(QStringLiteral("FloatAnimation3"));
-    FloatAnimation3->setStartValue(text_start);
-    FloatAnimation3->setEndValue(text_end);
-    FloatAnimation3->setDuration(2000);
-
-    FormCreate();
-}
-
-void TAboutBox::FormCreate() {
+    text_->place(close, QRect(62, 150, 80, 22));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     // The text block enters only when the window is shown.
-    Layout2->setPosition(text_start);
-    Label1->setText(product_name);
-    Label2->setText(maker_line);
-    Label3->setText(notice_line);
-    QString version = get_version();
-    if (version.isEmpty())
-        version = default_version;
-    Label4->setText(QStringLiteral("Ver. ") + u' ' + version);
-    Label6->setText(web_line);
+    text_->setPosition(text_start);
+
+    slide_ = new QPropertyAnimation(text_, "position", this);
+    slide_->setObjectName(QStringLiteral("FloatAnimation3"));
+    slide_->setStartValue(text_start);
+    slide_->setEndValue(text_end);
+    slide_->setDuration(2000);
 }
 
-void TAboutBox::FormShow() {
-    GaussianBlurEffect1->setEnabled(true);
-    for (QAbstractAnimation *a : std::initializer_list<QAbstractAnimation *>{
-             FloatAnimation1, FloatAnimation2, FloatAnimation3}) {
+void AboutBox::startAnimations() {
+    blur_->setEnabled(true);
+    for (QAbstractAnimation *a :
+         std::initializer_list<QAbstractAnimation *>{turn_, blurring_, slide_}) {
         a->stop();
         a->start();
     }
 }
 
-void TAboutBox::FormClose() {
-    GaussianBlurEffect1->setEnabled(false);
-    FloatAnimation1->stop();
-    FloatAnimation2->stop();
-    FloatAnimation3->stop();
-}
-
-void TAboutBox::CloseButtonClick() {
-    close();
+void AboutBox::stopAnimations() {
+    blur_->setEnabled(false);
+    turn_->stop();
+    blurring_->stop();
+    slide_->stop();
 }
 
 // Every way the window closes (the button, the close box, Escape) ends here.
-void TAboutBox::done(int result) {
-    FormClose();
+void AboutBox::done(int result) {
+    stopAnimations();
     QDialog::done(result);
 }
 
-void TAboutBox::showEvent(QShowEvent *e) {
+void AboutBox::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        FormShow();
-}
-
-bool TAboutBox::event(QEvent *e) {
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    return QDialog::event(e);
+        startAnimations();
 }

@@ -1,6 +1,6 @@
 // The About window, opened through the main window's menu on the offscreen platform.
-#include "aboutbox.h"
-#include "regtypes.h"
+#include "about_box.h"
+#include "product_texts.h"
 #include "window_driver.h"
 
 #include <QCloseEvent>
@@ -20,7 +20,15 @@ class TestAboutBox : public QObject {
     QTemporaryDir home;
     std::unique_ptr<MainWindow> form;
     WindowControls ui;
-    TAboutBox *about = nullptr;
+    AboutBox *about = nullptr;
+
+    // A part of the About window by its name.
+    template <class T = QWidget> T *part(const char *name) const {
+        T *found = about->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no %s in the About window", name);
+        return found;
+    }
 
     // Chooses "About" in the menu and runs `while_shown` inside the modal
     // showing; `while_shown` closes the window.
@@ -39,9 +47,11 @@ class TestAboutBox : public QObject {
     }
 
     bool animations_running() const {
-        return about->FloatAnimation1->state() == QAbstractAnimation::Running ||
-               about->FloatAnimation2->state() == QAbstractAnimation::Running ||
-               about->FloatAnimation3->state() == QAbstractAnimation::Running;
+        return part<QAbstractAnimation>("FloatAnimation1")->state() ==
+                   QAbstractAnimation::Running ||
+               part<QAbstractAnimation>("FloatAnimation2")->state() ==
+                   QAbstractAnimation::Running ||
+               part<QAbstractAnimation>("FloatAnimation3")->state() == QAbstractAnimation::Running;
     }
 
 private slots:
@@ -53,7 +63,7 @@ private slots:
     void init() {
         form = std::make_unique<MainWindow>();
         ui = WindowControls(form.get());
-        about = form->findChild<TAboutBox *>(QStringLiteral("TAboutBox"));
+        about = form->findChild<AboutBox *>(QStringLiteral("TAboutBox"));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -76,7 +86,9 @@ private slots:
         QCoreApplication::setApplicationVersion(version);
         MainWindow other;
         QCoreApplication::setApplicationVersion(kept);
-        QCOMPARE(other.findChild<TAboutBox *>()->Label4->text(), line);
+        QCOMPARE(
+            other.findChild<AboutBox *>()->findChild<QLabel *>(QStringLiteral("Label4"))->text(),
+            line);
     }
 
     void window_and_texts() {
@@ -87,28 +99,29 @@ private slots:
         QVERIFY(about->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(about->windowFlags() &
                   (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(about->Label1->text(), QStringLiteral("Sorvik Wizard"));
-        QCOMPARE(about->Label2->text(), QStringLiteral("By Ondrel Software"));
-        QCOMPARE(about->Label3->text(), notice_line);
-        QCOMPARE(about->Label6->text(), web_line);
-        QCOMPARE(about->CloseButton->text(), QStringLiteral("Close"));
+        QCOMPARE(part<QLabel>("Label1")->text(), QStringLiteral("Sorvik Wizard"));
+        QCOMPARE(part<QLabel>("Label2")->text(), QStringLiteral("By Ondrel Software"));
+        QCOMPARE(part<QLabel>("Label3")->text(), notice_line);
+        QCOMPARE(part<QLabel>("Label6")->text(), web_line);
+        QCOMPARE(part<QPushButton>("CloseButton")->text(), QStringLiteral("Close"));
 
         // Controls stand where the design puts them, relative to the text block.
-        const QPoint origin = about->Layout2->position();
-        QCOMPARE(origin, TAboutBox::text_start);
+        const QPoint origin = part<FloatingLayout>("Layout2")->position();
+        QCOMPARE(origin, AboutBox::text_start);
         const auto at = [&](QWidget *w) { return w->mapTo(about, QPoint(0, 0)) - origin; };
-        QCOMPARE(at(about->Label1), QPoint(-29, -12));
-        QCOMPARE(at(about->Label3), QPoint(-41, 44));
-        QCOMPARE(at(about->Label6), QPoint(-35, 103));
-        QCOMPARE(at(about->CloseButton), QPoint(62, 150));
-        QCOMPARE(about->ImageControl1->pictureRect(), QRect(-85, -100, 480, 480));
+        QCOMPARE(at(part<QLabel>("Label1")), QPoint(-29, -12));
+        QCOMPARE(at(part<QLabel>("Label3")), QPoint(-41, 44));
+        QCOMPARE(at(part<QLabel>("Label6")), QPoint(-35, 103));
+        QCOMPARE(at(part<QPushButton>("CloseButton")), QPoint(62, 150));
+        QCOMPARE(part<SpinningPicture>("ImageControl1")->pictureRect(), QRect(-85, -100, 480, 480));
 
         // Every text fits its label.
-        for (QLabel *l : {about->Label1, about->Label2, about->Label3, about->Label4})
+        for (QLabel *l : {part<QLabel>("Label1"), part<QLabel>("Label2"), part<QLabel>("Label3"),
+                          part<QLabel>("Label4")})
             QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->width(),
                      qPrintable(l->text()));
 
-        const QImage &picture = about->ImageControl1->picture();
+        const QImage &picture = part<SpinningPicture>("ImageControl1")->picture();
         QCOMPARE(picture.size(), QSize(800, 800));
         QVERIFY(picture.hasAlphaChannel());
         QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
@@ -119,30 +132,34 @@ private slots:
     // when it closes.
     void showing_animates_and_closing_stops() {
         QVERIFY(!animations_running());
-        QVERIFY(!about->GaussianBlurEffect1->isEnabled());
+        QVERIFY(!part<QGraphicsBlurEffect>("GaussianBlurEffect1")->isEnabled());
         for (int showing = 0; showing < 2; ++showing) {
             show_about([&] {
                 QVERIFY(about->isVisible() && about->isModal());
-                QVERIFY(about->Layout2->position().y() > 270);
-                QVERIFY(about->GaussianBlurEffect1->isEnabled());
-                QVERIFY(about->FloatAnimation1->state() == QAbstractAnimation::Running);
-                QVERIFY(about->FloatAnimation2->state() == QAbstractAnimation::Running);
-                QTRY_VERIFY(about->ImageControl1->angle() > 0);
-                QTRY_VERIFY(about->GaussianBlurEffect1->blurRadius() > 0);
+                QVERIFY(part<FloatingLayout>("Layout2")->position().y() > 270);
+                QVERIFY(part<QGraphicsBlurEffect>("GaussianBlurEffect1")->isEnabled());
+                QVERIFY(part<QAbstractAnimation>("FloatAnimation1")->state() ==
+                        QAbstractAnimation::Running);
+                QVERIFY(part<QAbstractAnimation>("FloatAnimation2")->state() ==
+                        QAbstractAnimation::Running);
+                QTRY_VERIFY(part<SpinningPicture>("ImageControl1")->angle() > 0);
+                QTRY_VERIFY(part<QGraphicsBlurEffect>("GaussianBlurEffect1")->blurRadius() > 0);
                 if (showing == 0) {
-                    QTRY_VERIFY(about->Layout2->position().y() < 200);
+                    QTRY_VERIFY(part<FloatingLayout>("Layout2")->position().y() < 200);
                 } else {
-                    QTRY_COMPARE_WITH_TIMEOUT(about->Layout2->position(), TAboutBox::text_end,
-                                              4000);
-                    QCOMPARE(about->FloatAnimation3->state(), QAbstractAnimation::Stopped);
-                    QVERIFY(about->FloatAnimation1->state() == QAbstractAnimation::Running);
+                    QTRY_COMPARE_WITH_TIMEOUT(part<FloatingLayout>("Layout2")->position(),
+                                              AboutBox::text_end, 4000);
+                    QCOMPARE(part<QAbstractAnimation>("FloatAnimation3")->state(),
+                             QAbstractAnimation::Stopped);
+                    QVERIFY(part<QAbstractAnimation>("FloatAnimation1")->state() ==
+                            QAbstractAnimation::Running);
                 }
-                QVERIFY(about->ImageControl1->angle() < 360);
-                QVERIFY(about->GaussianBlurEffect1->blurRadius() <= 3);
-                drive::click(about->CloseButton);
+                QVERIFY(part<SpinningPicture>("ImageControl1")->angle() < 360);
+                QVERIFY(part<QGraphicsBlurEffect>("GaussianBlurEffect1")->blurRadius() <= 3);
+                drive::click(part<QPushButton>("CloseButton"));
             });
             QVERIFY(!animations_running());
-            QVERIFY(!about->GaussianBlurEffect1->isEnabled());
+            QVERIFY(!part<QGraphicsBlurEffect>("GaussianBlurEffect1")->isEnabled());
         }
     }
 
@@ -165,14 +182,14 @@ private slots:
             }
         });
         QVERIFY(!animations_running());
-        QVERIFY(!about->GaussianBlurEffect1->isEnabled());
+        QVERIFY(!part<QGraphicsBlurEffect>("GaussianBlurEffect1")->isEnabled());
         QVERIFY(form->isVisible());
     }
 
     // What the window shows: the picture on black, the red texts over it.
     void drawn() {
         show_about([&] {
-            QTRY_VERIFY(about->GaussianBlurEffect1->blurRadius() > 0.5);
+            QTRY_VERIFY(part<QGraphicsBlurEffect>("GaussianBlurEffect1")->blurRadius() > 0.5);
             const QImage shot = about->grab().toImage();
             int red = 0, picture = 0;
             for (int y = 0; y < shot.height(); ++y)
@@ -192,4 +209,4 @@ private slots:
 };
 
 QTEST_MAIN(TestAboutBox)
-#include "test_aboutbox.moc"
+#include "test_about_box.moc"

@@ -60,26 +60,12 @@ private:
     std::vector<std::pair<QWidget *, QRect>> controls_;
 };
 
-class TAboutBox : public QDialog {
+// The About window: the program's name, maker and version over the spinning
+// picture; the text slides up and the picture turns and blurs while it is shown.
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
-
-    QWidget *Layout1;
-    SpinningPicture *ImageControl1;
-    QPropertyAnimation *FloatAnimation1;        // the picture's turn
-    QGraphicsBlurEffect *GaussianBlurEffect1;   // the picture's blur
-    QSequentialAnimationGroup *FloatAnimation2; // the blur swelling and ebbing
-    FloatingLayout *Layout2;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label6;
-    QPropertyAnimation *FloatAnimation3; // the text block sliding up
-    QPushButton *CloseButton;
-
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void FormActivate() {}
-    void CloseButtonClick();
+    explicit AboutBox(QWidget *parent = nullptr);
 
     // Where the text block slides from and to.
     static constexpr QPoint text_start{50, 280};
@@ -89,5 +75,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
+
+private:
+    void startAnimations();
+    void stopAnimations();
+
+    SpinningPicture *picture_;
+    QGraphicsBlurEffect *blur_;
+    QPropertyAnimation *turn_;            // the picture's turn
+    QSequentialAnimationGroup *blurring_; // the blur swelling and ebbing
+    FloatingLayout *text_;
+    QPropertyAnimation *slide_; // the text block sliding up
 };
