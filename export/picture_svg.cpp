@@ -6,8 +6,6 @@
 
 namespace {
 
-// A coordinate to a thousandth of a logical unit, far below a device pixel,
-// without trailing zeros.
 void put_number(QByteArray &out, qreal v) {
     qint64 m = std::llround(v * 1000);
     if (m < 0) {
@@ -34,7 +32,6 @@ void put_point(QByteArray &out, qreal x, qreal y) {
     put_number(out, y);
 }
 
-// Path data for `path`: moves, lines and cubic curves; every subpath closed.
 void put_path_data(QByteArray &out, const QPainterPath &path) {
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
@@ -90,6 +87,18 @@ void put_glyphs(QByteArray &out, const char *id, const QList<QGlyphRun> &runs) {
 }
 
 } // namespace
+
+QByteArray svg_number(qreal v) {
+    QByteArray out;
+    put_number(out, v);
+    return out;
+}
+
+QByteArray svg_path_data(const QPainterPath &path) {
+    QByteArray out;
+    put_path_data(out, path);
+    return out;
+}
 
 QByteArray picture_svg(const SymbolScene &scene, float scale) {
     const qreal width = scene.layout.width / qreal(scale);

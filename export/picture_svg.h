@@ -6,6 +6,16 @@
 
 #include <QByteArray>
 
+class QPainterPath;
+
+// A coordinate for SVG, to a thousandth of a logical unit (far below a
+// device pixel), without trailing zeros.
+QByteArray svg_number(qreal v);
+
+// SVG path data of an outline: moves, lines and cubic curves, every subpath
+// closed. The one writer of path data, for the picture and for the icon.
+QByteArray svg_path_data(const QPainterPath &path);
+
 // The scene as SVG in logical units: a white background the size of the
 // raster picture (its pixels divided by `scale`), each glyph as a filled path
 // taken from its font's outline, and the frame lines as lines. Opening it

@@ -3,6 +3,7 @@
 // of plain paths and as a PNG.
 // Usage: sorvik-app-icon FONT.ttf ICON.svg ICON.png SIZE
 #include "frame.h"
+#include "picture_svg.h"
 
 #include <QFile>
 #include <QFont>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 
@@ -45,34 +45,6 @@ QPainterPath frame_outline(const QString &family) {
     return t.map(path);
 }
 
-QString number(double v) {
-    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
-
-// SVG path data of an outline: moves, lines and cubic curves.
-QString svg_path_data(const QPainterPath &path) {
-    QString d;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        const QString point = number(e.x) + u' ' + number(e.y);
-        switch (e.type) {
-        case QPainterPath::MoveToElement:
-            d += u'M' + point;
-            break;
-        case QPainterPath::LineToElement:
-            d += u'L' + point;
-            break;
-        case QPainterPath::CurveToElement:
-            d += u'C' + point;
-            break;
-        case QPainterPath::CurveToDataElement:
-            d += u' ' + point;
-            break;
-        }
-    }
-    return d;
-}
-
 bool write_svg(const QString &file, const QPainterPath &frame) {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -81,10 +53,10 @@ bool write_svg(const QString &file, const QPainterPath &frame) {
     s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
          "viewBox=\"0 0 256 256\">\n"
       << "<title>Sorvik Wizard</title>\n"
-      << "<rect x=\"8\" y=\"8\" width=\"240\" height=\"240\" rx=\"" << number(corner)
+      << "<rect x=\"8\" y=\"8\" width=\"240\" height=\"240\" rx=\"" << svg_number(corner)
       << "\" fill=\"" << paper.name() << "\" stroke=\"" << rim.name() << "\" stroke-width=\"8\"/>\n"
       << "<path fill=\"" << ink.name() << "\" fill-rule=\"nonzero\" stroke=\"" << ink.name()
-      << "\" stroke-width=\"" << number(weight) << "\" stroke-linejoin=\"round\" d=\""
+      << "\" stroke-width=\"" << svg_number(weight) << "\" stroke-linejoin=\"round\" d=\""
       << svg_path_data(frame) << "\"/>\n"
       << "</svg>\n";
     return s.status() == QTextStream::Ok && out.error() == QFileDevice::NoError;

@@ -4,13 +4,12 @@
 // usage: font_glyph_sheet FONT.ttf MANIFEST.json OUT.png [FAMILY-SUBSTRING [PIXELS]]
 // The optional arguments narrow the sheet to some families at a larger size,
 // for close review.
+#include "codemap_manifest.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QString>
 #include <QTextOption>
@@ -18,25 +17,11 @@
 
 namespace {
 
-struct Entry {
-    char16_t code;
-    QString family;
-    QString meaning;
-};
-
-QList<Entry> read_manifest(const QString &path, const QString &filter) {
-    QFile f(path);
-    QList<Entry> out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QJsonArray glyphs = QJsonDocument::fromJson(f.readAll()).object()[u"glyphs"].toArray();
-    for (const auto &v : glyphs) {
-        const QJsonObject g = v.toObject();
-        const QString family = g[u"family"].toString();
-        if (!g[u"outline"].toBool() || !family.contains(filter, Qt::CaseInsensitive))
-            continue;
-        out.append({char16_t(g[u"code"].toInt()), family, g[u"meaning"].toString()});
-    }
+QList<ManifestGlyph> read_manifest(const QString &path, const QString &filter) {
+    QList<ManifestGlyph> out;
+    for (const ManifestGlyph &g : read_codemap_manifest(path))
+        if (g.outline && g.family.contains(filter, Qt::CaseInsensitive))
+            out.append(g);
     return out;
 }
 
@@ -83,7 +68,7 @@ int main(int argc, char **argv) {
     }
     const QString filter = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     const int pixels = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 60;
-    const QList<Entry> entries = read_manifest(QString::fromLocal8Bit(argv[2]), filter);
+    const QList<ManifestGlyph> entries = read_manifest(QString::fromLocal8Bit(argv[2]), filter);
     if (entries.isEmpty()) {
         std::fprintf(stderr, "no glyphs to show\n");
         return 1;
@@ -115,7 +100,7 @@ int main(int argc, char **argv) {
     p.drawText(QPointF(20, 36), QStringLiteral("Sorvik symbol font"));
 
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Entry &e = entries[i];
+        const ManifestGlyph &e = entries[i];
         const int x = 20 + int(i % columns) * cell_w;
         const int y = 60 + int(i / columns) * cell_h;
         p.setPen(QColor(225, 225, 225));

@@ -1,6 +1,7 @@
 // The Sorvik font as Qt draws it: frames join into closed boxes, weld glyphs
 // into one reference line, free-standing symbols carry no rule, and a line
 // edit shows a whole frame and welding symbol unclipped.
+#include "codemap_manifest.h"
 #include "design_grid.h"
 #include "symbol_string.h"
 
@@ -9,9 +10,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSet>
@@ -27,24 +25,11 @@ constexpr qreal slack = 1.6;
 // Least darkness (0..255 per pixel) a column or row must gather in a band to count as inked.
 constexpr int inked = 30;
 
-struct ManifestGlyph {
-    char16_t code;
-    QString family;
-    QString meaning;
-};
-
 QList<ManifestGlyph> manifest_glyphs(const QSet<QString> &families) {
-    QFile f(QStringLiteral(SORVIK_CODEMAP_JSON));
     QList<ManifestGlyph> out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const auto glyphs = QJsonDocument::fromJson(f.readAll()).object()[u"glyphs"].toArray();
-    for (const auto &v : glyphs) {
-        const QJsonObject g = v.toObject();
-        if (families.contains(g[u"family"].toString()))
-            out.append(
-                {char16_t(g[u"code"].toInt()), g[u"family"].toString(), g[u"meaning"].toString()});
-    }
+    for (const ManifestGlyph &g : read_codemap_manifest(QStringLiteral(SORVIK_CODEMAP_JSON)))
+        if (families.contains(g.family))
+            out.append(g);
     return out;
 }
 
