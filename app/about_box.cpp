@@ -65,16 +65,16 @@ void SpinningPicture::setAngle(qreal degrees) {
 }
 
 void SpinningPicture::setPictureRect(const QRect &rect) {
-    picture_rect_ = rect;
+    pictureRect_ = rect;
     update();
 }
 
 void SpinningPicture::paintEvent(QPaintEvent *) {
-    if (picture_rect_.isEmpty() || picture().isNull())
+    if (pictureRect_.isEmpty() || picture().isNull())
         return;
     // Scaled once per size: every frame then only turns it.
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(picture_rect_.size()) * ratio).toSize();
+    const QSize pixels = (QSizeF(pictureRect_.size()) * ratio).toSize();
     if (scaled_.size() != pixels) {
         scaled_ = picture_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -82,7 +82,7 @@ void SpinningPicture::paintEvent(QPaintEvent *) {
     }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF square = QRectF(picture_rect_).translated(-pos());
+    const QRectF square = QRectF(pictureRect_).translated(-pos());
     p.translate(square.center());
     p.rotate(angle_);
     p.drawImage(QPointF(-square.width() / 2, -square.height() / 2), scaled_);
@@ -90,7 +90,7 @@ void SpinningPicture::paintEvent(QPaintEvent *) {
 
 FloatingLayout::FloatingLayout(QSize size, QWidget *parent)
     : QWidget(parent), extent_(QPoint(0, 0), size) {
-    lay_out();
+    layOut();
 }
 
 void FloatingLayout::setPosition(QPoint origin) {
@@ -101,10 +101,10 @@ void FloatingLayout::setPosition(QPoint origin) {
 void FloatingLayout::place(QWidget *control, const QRect &geometry) {
     controls_.emplace_back(control, geometry);
     extent_ |= geometry;
-    lay_out();
+    layOut();
 }
 
-void FloatingLayout::lay_out() {
+void FloatingLayout::layOut() {
     setGeometry(QRect(origin_ + extent_.topLeft(), extent_.size()));
     for (const auto &[control, geometry] : controls_)
         control->setGeometry(geometry.translated(-extent_.topLeft()));

@@ -23,7 +23,7 @@ public:
     SpinningPicture(const QString &file, QWidget *parent);
     const QImage &picture() const;
     // Where the picture is drawn, relative to the control's parent.
-    QRect pictureRect() const { return picture_rect_; }
+    QRect pictureRect() const { return pictureRect_; }
     void setPictureRect(const QRect &rect);
     qreal angle() const { return angle_; }
     void setAngle(qreal degrees);
@@ -36,7 +36,7 @@ private:
     mutable QImage picture_; // read from file_ on first use
     mutable bool read_ = false;
     QImage scaled_; // the picture at its drawn size in device pixels
-    QRect picture_rect_;
+    QRect pictureRect_;
     qreal angle_ = 0;
 };
 
@@ -54,7 +54,7 @@ public:
     void place(QWidget *control, const QRect &geometry);
 
 private:
-    void lay_out();
+    void layOut();
     QPoint origin_;
     QRect extent_; // the layout and its controls, relative to the origin
     std::vector<std::pair<QWidget *, QRect>> controls_;

@@ -8,17 +8,18 @@
 QString Dialogs::pictureFile(QWidget *window) {
     static const QString pngFilter = QStringLiteral("PNG picture (*.png)");
     static const QString svgFilter = QStringLiteral("SVG drawing (*.svg)");
-    static QString folder = QDir::homePath();
+    if (pictureFolder_.isEmpty())
+        pictureFolder_ = QDir::homePath();
     QString chosenFilter = pngFilter;
     QString path = QFileDialog::getSaveFileName(
-        window, QStringLiteral("Save Picture"), folder + QStringLiteral("/symbol.png"),
+        window, QStringLiteral("Save Picture"), pictureFolder_ + QStringLiteral("/symbol.png"),
         pngFilter + QStringLiteral(";;") + svgFilter, &chosenFilter);
     if (path.isEmpty())
         return path;
     // A name typed without a suffix takes the chosen type's.
     if (QFileInfo(path).suffix().isEmpty())
         path += chosenFilter == svgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");
-    folder = QFileInfo(path).absolutePath();
+    pictureFolder_ = QFileInfo(path).absolutePath();
     return path;
 }
 

@@ -13,4 +13,7 @@ public:
     virtual QString pictureFile(QWidget *window);
     // A modal message box over the window: a title line, a line feed and the detail.
     virtual void message(QWidget *window, const QString &text);
+
+private:
+    QString pictureFolder_; // where the last picture was saved; the home folder at first
 };

@@ -16,16 +16,16 @@ PopupComboBox::PopupComboBox(QWidget *parent) : QComboBox(parent) {
     });
 }
 
-void PopupComboBox::build_popup() {
-    if (popup_built_)
+void PopupComboBox::buildPopup() {
+    if (popupBuilt_)
         return;
-    popup_built_ = true;
+    popupBuilt_ = true;
     // The pop-up takes the list's font from Qt when it is shown.
     view()->parentWidget()->installEventFilter(this);
 }
 
 void PopupComboBox::showPopup() {
-    build_popup();
+    buildPopup();
     QComboBox::showPopup();
 }
 
@@ -33,7 +33,7 @@ void PopupComboBox::changeEvent(QEvent *event) {
     // QComboBox hands a new font to its pop-up, building it first. It would
     // also reset its cached size hint, which the window's lists, placed at
     // fixed sizes, never ask for.
-    if (event->type() == QEvent::FontChange && !popup_built_) {
+    if (event->type() == QEvent::FontChange && !popupBuilt_) {
         QWidget::changeEvent(event);
         return;
     }
@@ -41,7 +41,7 @@ void PopupComboBox::changeEvent(QEvent *event) {
 }
 
 void PopupComboBox::hidePopup() {
-    if (!popup_built_) {
+    if (!popupBuilt_) {
         QComboBox::hidePopup();
         return;
     }
@@ -50,18 +50,18 @@ void PopupComboBox::hidePopup() {
     QComboBox::hidePopup();
     hiding_ = false;
     if (shown)
-        announce_after_close();
+        announceAfterClose();
 }
 
 bool PopupComboBox::eventFilter(QObject *watched, QEvent *event) {
     // The pop-up also closes without hidePopup(), as when the window loses
     // activation with the list open.
     if (event->type() == QEvent::Hide && watched == view()->parentWidget() && !hiding_)
-        announce_after_close();
+        announceAfterClose();
     return QComboBox::eventFilter(watched, event);
 }
 
-void PopupComboBox::announce_after_close() {
+void PopupComboBox::announceAfterClose() {
     // Qt closes the pop-up before it selects the picked item and reports it as
     // activated; a close without a pick is announced once the current event is
     // done.

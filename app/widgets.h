@@ -32,10 +32,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void announce_after_close();
-    void build_popup();
+    void announceAfterClose();
+    void buildPopup();
 
-    bool popup_built_ = false;
+    bool popupBuilt_ = false;
     bool hiding_ = false;  // inside hidePopup()
     bool pending_ = false; // a close is still to be announced
 };
