@@ -1,8 +1,12 @@
 #include "frame_check.h"
 
+#include "characteristics.h"
+#include "text_form.h"
+
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace check {
 namespace {
@@ -25,39 +29,32 @@ enum class Kind {
     TotalRunout,
 };
 
-// The characteristic of a frame compartment and of the free-standing composite symbol.
-struct KindCode {
-    char16_t framed, composite;
-    Kind kind;
-};
-constexpr KindCode kind_codes[] = {
-    {0x00FB, 0x2500, Kind::Position},       {0x00E4, 0x2524, Kind::Flatness},
-    {0x00B3, 0x2550, Kind::Straightness},   {0x00BA, 0x2552, Kind::Circularity},
-    {0x00E5, 0x251C, Kind::Cylindricity},   {0x00FC, 0x2534, Kind::LineProfile},
-    {0x00E6, 0x252C, Kind::SurfaceProfile}, {0x00E3, 0x2518, Kind::Perpendicularity},
-    {0x00E1, 0x2510, Kind::Parallelism},    {0x00B2, 0x253C, Kind::Angularity},
-    {0x00E2, 0x2514, Kind::Concentricity},  {0x00FF, 0x2551, Kind::Symmetry},
-    {0x00E7, 0x250C, Kind::CircularRunout}, {0x00E8, 0x2502, Kind::TotalRunout},
+// The rules' view of a characteristic, by the text form's word.
+constexpr std::pair<const char *, Kind> kind_words[] = {
+    {"pos", Kind::Position},      {"flat", Kind::Flatness},         {"str", Kind::Straightness},
+    {"circ", Kind::Circularity},  {"cyl", Kind::Cylindricity},      {"lp", Kind::LineProfile},
+    {"sp", Kind::SurfaceProfile}, {"perp", Kind::Perpendicularity}, {"par", Kind::Parallelism},
+    {"ang", Kind::Angularity},    {"conc", Kind::Concentricity},    {"sym", Kind::Symmetry},
+    {"cr", Kind::CircularRunout}, {"tr", Kind::TotalRunout},
 };
 
 Kind kind_of(char16_t code) {
-    for (const KindCode &k : kind_codes)
-        if (k.framed == code || k.composite == code)
-            return k.kind;
+    if (const codemap::Characteristic *c = codemap::characteristic(code))
+        for (const auto &[word, kind] : kind_words)
+            if (std::string_view(word) == c->word)
+                return kind;
     return Kind::None;
 }
 
-// The circled modifiers of the condition lists, as bits.
+// The circled modifiers, as bits.
 enum Modifier : unsigned { M = 1, L = 2, S = 4, T = 8, F = 16, P = 32, U = 64 };
-constexpr std::pair<char16_t, Modifier> modifier_codes[] = {
-    {0x00DE, M}, {0x00DD, L}, {0x00DF, S}, {0x2026, T}, {0x0178, F}, {0x017E, P}, {0x03C7, U},
-};
 
 unsigned modifier_of(char16_t code) {
-    for (const auto &[c, m] : modifier_codes)
-        if (c == code)
-            return m;
-    return 0;
+    const codemap::Modifier *m = codemap::modifier(code);
+    if (!m)
+        return 0;
+    const QString letters = QStringLiteral("MLSTFPU");
+    return 1u << letters.indexOf(QChar(m->letter));
 }
 
 // One segment of a frame, as the rules look at it.
@@ -74,26 +71,11 @@ struct Line {
     bool empty() const { return kind == Kind::None && value.isEmpty() && letters.isEmpty(); }
 };
 
-// Framed digits and the framed point back to the characters typed.
-QString plain_tolerance(const QString &framed) {
-    QString out;
-    for (QChar ch : framed) {
-        const char16_t c = ch.unicode();
-        if (c >= 0x00EE && c <= 0x00F7)
-            out += QChar(u'0' + (c - 0x00EE));
-        else if (c == 0x00F9)
-            out += u'.';
-        else
-            out += ch;
-    }
-    return out.trimmed();
-}
-
 Line read_line(const FrameSelection &sel, char16_t composite_symbol, bool lower) {
     Line l;
     l.kind = kind_of(sel.symbol ? sel.symbol : composite_symbol);
     l.dia = sel.dia;
-    l.value = plain_tolerance(sel.tolerance);
+    l.value = text_form::plain_tolerance(sel.tolerance);
     QString number = l.value;
     number.replace(u',', u'.');
     bool ok = false;
@@ -366,7 +348,7 @@ void apply(const Rule<Subject> (&rules)[N], const Subject &subject, Standard sta
 
 } // namespace
 
-std::vector<Finding> check_frame(const FrameInput &frame, Standard standard) {
+std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard) {
     std::vector<Finding> out;
     const bool composite = frame.composite && frame.composite_symbol != 0;
     const char16_t shared = composite ? frame.composite_symbol : 0;

@@ -23,16 +23,7 @@ struct Finding {
     Segment segment = Segment::Upper;
 };
 
-// What the builder holds: the Top line's selections, and in composite mode the
-// Bottom line's and the composite symbol (zero when none is chosen).
-struct FrameInput {
-    FrameSelection upper;
-    bool composite = false;
-    FrameSelection lower;
-    char16_t composite_symbol = 0;
-};
-
-std::vector<Finding> check_frame(const FrameInput &frame, Standard standard);
+std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard);
 std::vector<Finding> check_weld(const WeldSelection &weld, Standard standard);
 
 // "ASME Y14.5-2018", "ISO 1101": the names the Settings page offers.

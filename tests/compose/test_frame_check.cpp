@@ -31,11 +31,10 @@ FrameSelection frame(char16_t symbol, bool dia, const char *value, char16_t cond
     return f;
 }
 
-check::FrameInput single(const FrameSelection &f) {
+FrameCallout single(const FrameSelection &f) {
     return {f, false, {}, 0};
 }
-check::FrameInput composite(char16_t symbol, const FrameSelection &upper,
-                            const FrameSelection &lower) {
+FrameCallout composite(char16_t symbol, const FrameSelection &upper, const FrameSelection &lower) {
     return {upper, true, lower, symbol};
 }
 
@@ -50,7 +49,7 @@ QStringList findings(const std::vector<check::Finding> &all) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(check::FrameInput)
+Q_DECLARE_METATYPE(FrameCallout)
 Q_DECLARE_METATYPE(Standard)
 Q_DECLARE_METATYPE(WeldSelection)
 
@@ -59,12 +58,12 @@ class TestFrameCheck : public QObject {
 
 private slots:
     void frames_data() {
-        QTest::addColumn<check::FrameInput>("input");
+        QTest::addColumn<FrameCallout>("input");
         QTest::addColumn<Standard>("standard");
         QTest::addColumn<QStringList>("expected");
         const Standard asme = Standard::AsmeY14_5_2018, iso = Standard::Iso1101;
         const QStringList none;
-        auto row = [&](const char *name, const check::FrameInput &in, Standard st,
+        auto row = [&](const char *name, const FrameCallout &in, Standard st,
                        QStringList expected) {
             expected.sort();
             QTest::newRow(name) << in << st << expected;
@@ -147,7 +146,7 @@ private slots:
             {"E:datum.required"});
     }
     void frames() {
-        QFETCH(check::FrameInput, input);
+        QFETCH(FrameCallout, input);
         QFETCH(Standard, standard);
         QFETCH(QStringList, expected);
         QCOMPARE(findings(check::check_frame(input, standard)), expected);
