@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 deb=$(ls "$out"/sorvik-wizard_*.deb)
 deliberate='W: sorvik-wizard: truetype-font-prohibits-installable-embedding (never embed) [usr/share/sorvik-wizard/sorvikn.ttf]'
-report=$(lintian --fail-on none --no-tag-display-limit "$deb" 2>&1) ||
+report=$(lintian --fail-on none --tag-display-limit 0 "$deb" 2>&1) ||
     fail "lintian did not run: $report"
 findings=$(grep -E '^[EW]: ' <<<"$report" | grep -vxF -- "$deliberate" || true)
 if [ -n "$findings" ]; then
