@@ -38,6 +38,9 @@ WELD_FAMILIES = {"Weld types", "Weld text, above", "Weld text, below", "Weld spa
 with open(MANIFEST, encoding="utf-8") as f:
     GLYPHS = json.load(f)["glyphs"]
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(GENERATOR)))
+from sorvikfont import build  # noqa: E402
+
 
 def by_family(families):
     return [g for g in GLYPHS if g["family"] in families]
@@ -230,6 +233,62 @@ class Coverage(unittest.TestCase):
         self.assertIn(0x20, self.cmap)
         self.assertFalse(self.has_outline(0x20))
         self.assertGreater(self.font["hmtx"][self.cmap[0x20]][0], 0)
+
+
+def listed_code(family, meaning):
+    return next(g["code"] for g in GLYPHS if (g["family"], g["meaning"]) == (family, meaning))
+
+
+class DrawnByMeaning(unittest.TestCase):
+    """The generator draws each code point by the family and meaning the code
+    map gives it, so a code map that moves a meaning moves its drawing."""
+
+    def manifest(self, change):
+        with open(MANIFEST, encoding="utf-8") as f:
+            manifest = json.load(f)
+        for g in manifest["glyphs"]:
+            change(g)
+        return manifest
+
+    def test_swapped_code_points_swap_their_drawings(self):
+        fam = "Framed characteristics"
+        parallelism = listed_code(fam, "parallelism")
+        flatness = listed_code(fam, "flatness")
+
+        def swap(g):
+            if g["family"] == fam and g["code"] in (parallelism, flatness):
+                g["code"] = parallelism + flatness - g["code"]
+
+        swapped = build.build(self.manifest(swap))
+        shipped = load("sorvik.ttf")
+        cmap = shipped.getBestCmap()
+
+        def data(font, code):
+            return font["glyf"][font.getBestCmap()[code]].compile(font["glyf"])
+
+        self.assertNotEqual(data(shipped, parallelism), data(shipped, flatness))
+        for code, other in ((parallelism, flatness), (flatness, parallelism)):
+            self.assertEqual(data(swapped, code), data(shipped, other), f"U+{code:04X}")
+            self.assertEqual(swapped["hmtx"][cmap[code]], shipped["hmtx"][cmap[other]])
+
+    def test_build_names_meanings_without_drawing_and_drawings_without_code(self):
+        def rename(g):
+            if (g["family"], g["meaning"]) == ("Weld types", "V-groove, arrow side"):
+                g["meaning"] = "V-groove, under the line"
+
+        code = listed_code("Weld types", "V-groove, arrow side")
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "codemap.json")
+            with open(path, "w", encoding="utf-8") as f:
+                json.dump(self.manifest(rename), f)
+            r = subprocess.run([sys.executable, "-B", GENERATOR, path, tmp],
+                               capture_output=True, text=True)
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertIn(f"U+{code:04X} (Weld types: V-groove, under the line) has no drawing",
+                          r.stderr)
+            self.assertIn("Weld types: V-groove, arrow side is drawn but has no code point",
+                          r.stderr)
+            self.assertEqual(sorted(os.listdir(tmp)), ["codemap.json"])
 
 
 class Geometry(unittest.TestCase):

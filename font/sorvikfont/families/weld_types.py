@@ -6,6 +6,7 @@ arrow side) is the same drawing mirrored; vertical legs stay on the left.
 """
 
 from .. import draw, metrics as m
+from ..glyph import keyed
 from .weldline import weld_glyph
 
 FAMILY = "Weld types"
@@ -144,34 +145,57 @@ def spot():
 
 ABOVE, BELOW, BOTH = "above", "below", "both"
 
-# code: the drawings above and below the line (None where that side is bare).
+# Meaning: the drawings above and below the line (None where that side is bare).
 TYPES = {
-    0x0103: (v_groove, melt_through),
-    0x0111: (None, scarf), 0x0112: (scarf, None), 0x0113: (scarf, scarf),
-    0x0114: (None, flare_bevel), 0x0115: (flare_bevel, None), 0x0116: (flare_bevel, flare_bevel),
-    0x0117: (flare_v, None), 0x0118: (None, flare_v), 0x0119: (flare_v, flare_v),
-    0x011A: (None, j_groove), 0x011B: (j_groove, None), 0x011C: (j_groove, j_groove),
-    0x011D: (u_groove, u_groove), 0x011E: (u_groove, None), 0x011F: (None, u_groove),
-    0x0120: (branch_at_line, branch_at_line), 0x0121: (branch_at_line, None),
-    0x0122: (None, branch_at_line),
-    0x0123: (None, v_groove), 0x0124: (v_groove, v_groove), 0x0125: (v_groove, None),
-    0x0126: (square_groove, square_groove), 0x0127: (square_groove, None),
-    0x0128: (None, square_groove),
-    0x012B: (edge_flange, None), 0x012C: (None, edge_flange),
-    0x012D: (corner_flange, None), 0x012E: (None, corner_flange),
-    0x012F: (None, surfacing),
-    0x0130: (back_weld, u_groove),
-    0x0131: (v_groove, back_weld),
-    0x0132: (bars, None), 0x0133: (None, bars),
-    0x0134: (None, stud),
-    0x0135: (None, plain_circle), 0x0136: (plain_circle, None),
-    0x0137: (None, plug), 0x0138: (plug, None),
-    0x0139: (bevel, bevel), 0x013A: (bevel, None), 0x013B: (None, bevel),
-    0x0142: (None, edge), 0x0141: (edge, None), 0x0140: (edge, edge),
+    "V above, filled half-disc below (both sides)": (v_groove, melt_through),
+    "two parallel slanted lines, arrow side": (None, scarf),
+    "two parallel slanted lines, other side": (scarf, None),
+    "two parallel slanted lines, both sides": (scarf, scarf),
+    "vertical line beside a flaring curve, arrow side": (None, flare_bevel),
+    "vertical line beside a flaring curve, other side": (flare_bevel, None),
+    "vertical line beside a flaring curve, both sides": (flare_bevel, flare_bevel),
+    "two curves flaring apart, other side": (flare_v, None),
+    "two curves flaring apart, arrow side": (None, flare_v),
+    "two curves flaring apart, both sides": (flare_v, flare_v),
+    "vertical line with a curved branch part-way (J-groove), arrow side": (None, j_groove),
+    "vertical line with a curved branch part-way (J-groove), other side": (j_groove, None),
+    "vertical line with a curved branch part-way (J-groove), both sides": (j_groove, j_groove),
+    "U-groove, both sides": (u_groove, u_groove),
+    "U-groove, other side": (u_groove, None),
+    "U-groove, arrow side": (None, u_groove),
+    "vertical line with a curved branch at the line, both sides": (branch_at_line, branch_at_line),
+    "vertical line with a curved branch at the line, other side": (branch_at_line, None),
+    "vertical line with a curved branch at the line, arrow side": (None, branch_at_line),
+    "V-groove, arrow side": (None, v_groove),
+    "V-groove, both sides": (v_groove, v_groove),
+    "V-groove, other side": (v_groove, None),
+    "square groove, both sides": (square_groove, square_groove),
+    "square groove, other side": (square_groove, None),
+    "square groove, arrow side": (None, square_groove),
+    "two vertical lines bent outward at the line (flare), other side": (edge_flange, None),
+    "two vertical lines bent outward at the line (flare), arrow side": (None, edge_flange),
+    "vertical line beside a line bent outward at the line, other side": (corner_flange, None),
+    "vertical line beside a line bent outward at the line, arrow side": (None, corner_flange),
+    "surfacing weld, arrow side": (None, surfacing),
+    "open half-circle above, U-groove below": (back_weld, u_groove),
+    "V above, open half-circle below": (v_groove, back_weld),
+    "two bars joined by two uprights, other side": (bars, None),
+    "two bars joined by two uprights, arrow side": (None, bars),
+    "circle with a cross inside, arrow side": (None, stud),
+    "circle, arrow side": (None, plain_circle),
+    "circle, other side": (plain_circle, None),
+    "plug or slot weld, arrow side": (None, plug),
+    "plug or slot weld, other side": (plug, None),
+    "bevel groove, both sides": (bevel, bevel),
+    "bevel groove, other side": (bevel, None),
+    "bevel groove, arrow side": (None, bevel),
+    "three lines joined by a bar (edge weld), arrow side": (None, edge),
+    "three lines joined by a bar (edge weld), other side": (edge, None),
+    "three lines joined by a bar (edge weld), both sides": (edge, edge),
 }
 
 # Symbols centred on the line rather than standing on it.
-CENTRED = {0x0129: seam, 0x012A: spot}
+CENTRED = {"seam weld": seam, "spot weld": spot}
 
 
 def placed(contours, below):
@@ -181,15 +205,19 @@ def placed(contours, below):
     return o.transformed(lambda u, v: (cx + SCALE * u, m.WELD_LINE + side * SCALE * v)).contours
 
 
-def glyphs():
-    out = []
-    for code, (above, below) in TYPES.items():
-        contours = []
-        if above:
-            contours += placed(above(), False)
-        if below:
-            contours += placed(below(), True)
-        out.append(weld_glyph(code, FAMILY, ADVANCE, contours))
-    for code, shape in CENTRED.items():
-        out.append(weld_glyph(code, FAMILY, ADVANCE, placed(shape(), False)))
-    return out
+def _standing(above, below):
+    contours = []
+    if above:
+        contours += placed(above(), False)
+    if below:
+        contours += placed(below(), True)
+    return lambda code: weld_glyph(code, FAMILY, ADVANCE, contours)
+
+
+def _centred(shape):
+    return lambda code: weld_glyph(code, FAMILY, ADVANCE, placed(shape(), False))
+
+
+def drawings():
+    return keyed(FAMILY, {**{k: _standing(*sides) for k, sides in TYPES.items()},
+                          **{k: _centred(shape) for k, shape in CENTRED.items()}})
