@@ -273,10 +273,10 @@ class DrawnByMeaning(unittest.TestCase):
 
     def test_build_names_meanings_without_drawing_and_drawings_without_code(self):
         def rename(g):
-            if (g["family"], g["meaning"]) == ("Weld types", "V-groove, arrow side"):
-                g["meaning"] = "V-groove, under the line"
+            if (g["family"], g["meaning"]) == ("Weld types", "V-groove weld, arrow side"):
+                g["meaning"] = "V-groove weld, under the line"
 
-        code = listed_code("Weld types", "V-groove, arrow side")
+        code = listed_code("Weld types", "V-groove weld, arrow side")
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "codemap.json")
             with open(path, "w", encoding="utf-8") as f:
@@ -284,9 +284,9 @@ class DrawnByMeaning(unittest.TestCase):
             r = subprocess.run([sys.executable, "-B", GENERATOR, path, tmp],
                                capture_output=True, text=True)
             self.assertEqual(r.returncode, 1, r.stderr)
-            self.assertIn(f"U+{code:04X} (Weld types: V-groove, under the line) has no drawing",
+            self.assertIn(f"U+{code:04X} (Weld types: V-groove weld, under the line) has no drawing",
                           r.stderr)
-            self.assertIn("Weld types: V-groove, arrow side is drawn but has no code point",
+            self.assertIn("Weld types: V-groove weld, arrow side is drawn but has no code point",
                           r.stderr)
             self.assertEqual(sorted(os.listdir(tmp)), ["codemap.json"])
 
@@ -368,6 +368,37 @@ class Geometry(unittest.TestCase):
                     self.assertTrue(text, "no character apart from the line")
                     self.assertGreaterEqual(min(b[1] for b in text), lo)
                     self.assertLessEqual(max(b[3] for b in text), hi)
+
+    def ink_span(self, code, y):
+        """First and last inked x at height y, in steps of 5 units; None when bare."""
+        xs = [x for x in range(-300, self.o.advance(code) + 300, 5) if self.o.inside(code, x, y)]
+        return (xs[0], xs[-1]) if xs else None
+
+    def test_fillet_triangles_stand_with_their_vertical_leg_on_the_left(self):
+        line = sum(LINE_BAND) / 2
+        above, below = +1, -1
+        for meaning, sides in (("Fillet weld, arrow side", (below,)),
+                               ("Fillet weld, other side", (above,)),
+                               ("Fillet weld, both sides", (above, below)),
+                               ("Staggered intermittent fillet weld, both sides", (above, below))):
+            code = listed_code("Weld types", meaning)
+            with self.subTest(code=f"U+{code:04X}", meaning=meaning):
+                self.assertEqual(self.o.advance(code), self.o.advance(0x0123))  # a V-groove's
+                legs = {}
+                for side in (above, below):
+                    near, far = (self.ink_span(code, line + side * d) for d in (180, 480))
+                    if side not in sides:
+                        self.assertIsNone(near)
+                        continue
+                    # Upright on the left: both heights start at the same x; the
+                    # slanted side on the right: much less ink far from the line.
+                    self.assertLessEqual(abs(near[0] - far[0]), 10, (near, far))
+                    self.assertGreater((near[1] - near[0]) - (far[1] - far[0]), 200, (near, far))
+                    legs[side] = near[0]
+                if meaning.startswith("Staggered"):
+                    self.assertGreater(legs[above] - legs[below], 200, legs)
+                elif len(sides) == 2:
+                    self.assertEqual(legs[above], legs[below])
 
     def ink_centre(self, code, framed):
         """Centre of the glyph's ink, the frame rules left out."""

@@ -50,28 +50,28 @@ def all_around():
 
 
 LEFT = {
-    "tail (left end)": lambda: tail(),
-    "arrow up-left with field-weld flag and all-around circle": lambda: arrow(True) + flag() + all_around(),
-    "arrow down-left with field-weld flag and all-around circle": lambda: arrow(False) + flag() + all_around(),
-    "arrow up-left with field-weld flag": lambda: arrow(True) + flag(),
-    "arrow down-left with field-weld flag": lambda: arrow(False) + flag(),
-    "arrow down-left with all-around circle": lambda: arrow(False) + all_around(),
-    "broken arrow ending at the lower left": lambda: broken(False),
-    "broken arrow ending at the upper left": lambda: broken(True),
-    "arrow up-left": lambda: arrow(True),
-    "arrow down-left": lambda: arrow(False),
+    "Tail": lambda: tail(),
+    "Arrow, field weld, weld all around (up-left)": lambda: arrow(True) + flag() + all_around(),
+    "Arrow, field weld, weld all around (down-left)": lambda: arrow(False) + flag() + all_around(),
+    "Arrow, field weld (up-left)": lambda: arrow(True) + flag(),
+    "Arrow, field weld (down-left)": lambda: arrow(False) + flag(),
+    "Arrow, weld all around (down-left)": lambda: arrow(False) + all_around(),
+    "Broken arrow (down-left)": lambda: broken(False),
+    "Broken arrow (up-left)": lambda: broken(True),
+    "Arrow (up-left)": lambda: arrow(True),
+    "Arrow (down-left)": lambda: arrow(False),
 }
 
 RIGHT = {
-    "tail (right end)": lambda: tail(),
-    "arrow down-right with field-weld flag and all-around circle": lambda: arrow(False) + flag() + all_around(),
-    "arrow up-right with field-weld flag and all-around circle": lambda: arrow(True) + flag() + all_around(),
-    "arrow down-right with field-weld flag": lambda: arrow(False) + flag(),
-    "arrow up-right with field-weld flag": lambda: arrow(True) + flag(),
-    "broken arrow ending at the lower right": lambda: broken(False),
-    "broken arrow ending at the upper right": lambda: broken(True),
-    "arrow down-right": lambda: arrow(False),
-    "arrow up-right": lambda: arrow(True),
+    "Tail": lambda: tail(),
+    "Arrow, field weld, weld all around (down-right)": lambda: arrow(False) + flag() + all_around(),
+    "Arrow, field weld, weld all around (up-right)": lambda: arrow(True) + flag() + all_around(),
+    "Arrow, field weld (down-right)": lambda: arrow(False) + flag(),
+    "Arrow, field weld (up-right)": lambda: arrow(True) + flag(),
+    "Broken arrow (down-right)": lambda: broken(False),
+    "Broken arrow (up-right)": lambda: broken(True),
+    "Arrow (down-right)": lambda: arrow(False),
+    "Arrow (up-right)": lambda: arrow(True),
 }
 
 MARGIN = 80

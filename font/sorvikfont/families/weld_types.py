@@ -143,59 +143,76 @@ def spot():
     return circle(0, 0, 260)
 
 
+FILLET = H  # both legs of the fillet triangle, as tall as the other symbols
+STAGGER = 140  # each triangle of a staggered fillet moved this far along the line
+
+
+def fillet(shift=0):
+    # The vertical leg is on the left on both sides of the line, whichever end
+    # the arrow is at, as the standards draw it.
+    x = shift - FILLET / 2
+    return draw.stroke([(x, 0), (x, FILLET), (x + FILLET, 0)], PEN, closed=True)
+
+
 ABOVE, BELOW, BOTH = "above", "below", "both"
 
 # Meaning: the drawings above and below the line (None where that side is bare).
 TYPES = {
-    "V above, filled half-disc below (both sides)": (v_groove, melt_through),
-    "two parallel slanted lines, arrow side": (None, scarf),
-    "two parallel slanted lines, other side": (scarf, None),
-    "two parallel slanted lines, both sides": (scarf, scarf),
-    "vertical line beside a flaring curve, arrow side": (None, flare_bevel),
-    "vertical line beside a flaring curve, other side": (flare_bevel, None),
-    "vertical line beside a flaring curve, both sides": (flare_bevel, flare_bevel),
-    "two curves flaring apart, other side": (flare_v, None),
-    "two curves flaring apart, arrow side": (None, flare_v),
-    "two curves flaring apart, both sides": (flare_v, flare_v),
-    "vertical line with a curved branch part-way (J-groove), arrow side": (None, j_groove),
-    "vertical line with a curved branch part-way (J-groove), other side": (j_groove, None),
-    "vertical line with a curved branch part-way (J-groove), both sides": (j_groove, j_groove),
-    "U-groove, both sides": (u_groove, u_groove),
-    "U-groove, other side": (u_groove, None),
-    "U-groove, arrow side": (None, u_groove),
-    "vertical line with a curved branch at the line, both sides": (branch_at_line, branch_at_line),
-    "vertical line with a curved branch at the line, other side": (branch_at_line, None),
-    "vertical line with a curved branch at the line, arrow side": (None, branch_at_line),
-    "V-groove, arrow side": (None, v_groove),
-    "V-groove, both sides": (v_groove, v_groove),
-    "V-groove, other side": (v_groove, None),
-    "square groove, both sides": (square_groove, square_groove),
-    "square groove, other side": (square_groove, None),
-    "square groove, arrow side": (None, square_groove),
-    "two vertical lines bent outward at the line (flare), other side": (edge_flange, None),
-    "two vertical lines bent outward at the line (flare), arrow side": (None, edge_flange),
-    "vertical line beside a line bent outward at the line, other side": (corner_flange, None),
-    "vertical line beside a line bent outward at the line, arrow side": (None, corner_flange),
-    "surfacing weld, arrow side": (None, surfacing),
-    "open half-circle above, U-groove below": (back_weld, u_groove),
-    "V above, open half-circle below": (v_groove, back_weld),
-    "two bars joined by two uprights, other side": (bars, None),
-    "two bars joined by two uprights, arrow side": (None, bars),
-    "circle with a cross inside, arrow side": (None, stud),
-    "circle, arrow side": (None, plain_circle),
-    "circle, other side": (plain_circle, None),
-    "plug or slot weld, arrow side": (None, plug),
-    "plug or slot weld, other side": (plug, None),
-    "bevel groove, both sides": (bevel, bevel),
-    "bevel groove, other side": (bevel, None),
-    "bevel groove, arrow side": (None, bevel),
-    "three lines joined by a bar (edge weld), arrow side": (None, edge),
-    "three lines joined by a bar (edge weld), other side": (edge, None),
-    "three lines joined by a bar (edge weld), both sides": (edge, edge),
+    "V-groove weld, other side, with melt-through": (v_groove, melt_through),
+    "Scarf-groove weld, arrow side": (None, scarf),
+    "Scarf-groove weld, other side": (scarf, None),
+    "Scarf-groove weld, both sides": (scarf, scarf),
+    "Flare-bevel groove weld, arrow side": (None, flare_bevel),
+    "Flare-bevel groove weld, other side": (flare_bevel, None),
+    "Flare-bevel groove weld, both sides": (flare_bevel, flare_bevel),
+    "Flare-V groove weld, other side": (flare_v, None),
+    "Flare-V groove weld, arrow side": (None, flare_v),
+    "Flare-V groove weld, both sides": (flare_v, flare_v),
+    "J-groove weld, arrow side": (None, j_groove),
+    "J-groove weld, other side": (j_groove, None),
+    "J-groove weld, both sides": (j_groove, j_groove),
+    "U-groove weld, both sides": (u_groove, u_groove),
+    "U-groove weld, other side": (u_groove, None),
+    "U-groove weld, arrow side": (None, u_groove),
+    "Upright with a curve from the line, both sides": (branch_at_line, branch_at_line),
+    "Upright with a curve from the line, other side": (branch_at_line, None),
+    "Upright with a curve from the line, arrow side": (None, branch_at_line),
+    "V-groove weld, arrow side": (None, v_groove),
+    "V-groove weld, both sides": (v_groove, v_groove),
+    "V-groove weld, other side": (v_groove, None),
+    "Square-groove weld, both sides": (square_groove, square_groove),
+    "Square-groove weld, other side": (square_groove, None),
+    "Square-groove weld, arrow side": (None, square_groove),
+    "Edge-flange weld, other side": (edge_flange, None),
+    "Edge-flange weld, arrow side": (None, edge_flange),
+    "Corner-flange weld, other side": (corner_flange, None),
+    "Corner-flange weld, arrow side": (None, corner_flange),
+    "Surfacing weld": (None, surfacing),
+    "U-groove weld, arrow side, with back or backing weld": (back_weld, u_groove),
+    "V-groove weld, other side, with back or backing weld": (v_groove, back_weld),
+    "Two bars joined by two uprights, other side": (bars, None),
+    "Two bars joined by two uprights, arrow side": (None, bars),
+    "Stud weld": (None, stud),
+    "Spot or projection weld, arrow side": (None, plain_circle),
+    "Spot or projection weld, other side": (plain_circle, None),
+    "Plug or slot weld, arrow side": (None, plug),
+    "Plug or slot weld, other side": (plug, None),
+    "Bevel-groove weld, both sides": (bevel, bevel),
+    "Bevel-groove weld, other side": (bevel, None),
+    "Bevel-groove weld, arrow side": (None, bevel),
+    "Edge weld, arrow side": (None, edge),
+    "Edge weld, other side": (edge, None),
+    "Edge weld, both sides": (edge, edge),
+    "Fillet weld, arrow side": (None, fillet),
+    "Fillet weld, other side": (fillet, None),
+    "Fillet weld, both sides": (fillet, fillet),
+    # Staggered: the other side's triangle ahead of the arrow side's.
+    "Staggered intermittent fillet weld, both sides":
+        (lambda: fillet(STAGGER), lambda: fillet(-STAGGER)),
 }
 
 # Symbols centred on the line rather than standing on it.
-CENTRED = {"seam weld": seam, "spot weld": spot}
+CENTRED = {"Seam weld": seam, "Spot or projection weld": spot}
 
 
 def placed(contours, below):
