@@ -284,8 +284,9 @@ class DrawnByMeaning(unittest.TestCase):
             r = subprocess.run([sys.executable, "-B", GENERATOR, path, tmp],
                                capture_output=True, text=True)
             self.assertEqual(r.returncode, 1, r.stderr)
-            self.assertIn(f"U+{code:04X} (Weld types: V-groove weld, under the line) has no drawing",
-                          r.stderr)
+            self.assertIn(
+                f"U+{code:04X} (Weld types: V-groove weld, under the line) has no drawing",
+                r.stderr)
             self.assertIn("Weld types: V-groove weld, arrow side is drawn but has no code point",
                           r.stderr)
             self.assertEqual(sorted(os.listdir(tmp)), ["codemap.json"])

@@ -157,6 +157,8 @@ def fillet(shift=0):
 ABOVE, BELOW, BOTH = "above", "below", "both"
 
 # Meaning: the drawings above and below the line (None where that side is bare).
+# The meanings are the code map's weld names; shapes without a sure standard
+# name are named by their shape there, and so here.
 TYPES = {
     "V-groove weld, other side, with melt-through": (v_groove, melt_through),
     "Scarf-groove weld, arrow side": (None, scarf),
