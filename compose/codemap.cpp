@@ -237,8 +237,8 @@ std::vector<Glyph> build_glyphs() {
             all.push_back(
                 {*glyph,
                  above ? QStringLiteral("Weld text, above") : QStringLiteral("Weld text, below"),
-                 above ? QStringLiteral("%1, text above the line (other side)").arg(unit(c))
-                       : QStringLiteral("%1, text below the line (arrow side)").arg(unit(c)),
+                 above ? QStringLiteral("\"%1\" above the line (other side)").arg(unit(c))
+                       : QStringLiteral("\"%1\" below the line (arrow side)").arg(unit(c)),
                  true});
         }
     }

@@ -114,8 +114,8 @@ private slots:
             {0x0105, "Arrow, field weld, weld all around (up-left)"},
             {0x0104, "Arrow, field weld, weld all around (down-right)"},
             {0x0102, "Tail"},
-            {0x0391, "A, text above the line (other side)"},
-            {0x0227, "1, text below the line (arrow side)"},
+            {0x0391, "\"A\" above the line (other side)"},
+            {0x0227, "\"1\" below the line (arrow side)"},
             {0x0390, "Reference line"},
         };
         for (const auto &[code, name] : names)

@@ -39,9 +39,9 @@ def _text(family, ch, above):
 
 
 def drawings():
-    return {**keyed(ABOVE, {f"{ch}, text above the line (other side)": _text(ABOVE, ch, True)
+    return {**keyed(ABOVE, {f'"{ch}" above the line (other side)': _text(ABOVE, ch, True)
                             for ch in CHARS}),
-            **keyed(BELOW, {f"{ch}, text below the line (arrow side)": _text(BELOW, ch, False)
+            **keyed(BELOW, {f'"{ch}" below the line (arrow side)': _text(BELOW, ch, False)
                             for ch in CHARS}),
             **keyed("Weld space", {"Reference line":
                                    lambda code: weld_glyph(code, "Weld space", SPACE_ADVANCE, [])})}
