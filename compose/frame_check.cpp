@@ -1,6 +1,7 @@
 #include "frame_check.h"
 
 #include "characteristics.h"
+#include "codemap.h"
 #include "text_form.h"
 
 #include <array>
@@ -298,26 +299,26 @@ const Rule<Composite> composite_rules[] = {
      "ASME Y14.5: decimal values"},
 };
 
-// Weld symbols: the broken arrows, and the grooves where one member is prepared.
-constexpr char16_t broken_arrows[] = {0x010D, 0x0110, 0x010E, 0x010F};
-constexpr char16_t prepared_member_grooves[] = {
-    0x0139, 0x013A, 0x013B, // bevel groove
-    0x011A, 0x011B, 0x011C, // J-groove
-    0x0114, 0x0115, 0x0116, // flare-bevel groove
-};
-
-template <std::size_t N> bool among(char16_t c, const char16_t (&set)[N]) {
-    for (char16_t x : set)
-        if (x == c)
+// Weld symbols, by their names in the code map: the broken arrows, and the
+// grooves where one member is prepared.
+bool named(char16_t code, std::initializer_list<const char *> kinds) {
+    const QString name = codemap::meaning(code);
+    for (const char *kind : kinds)
+        if (code != 0 && name.startsWith(QLatin1String(kind)))
             return true;
     return false;
+}
+bool broken_arrow(char16_t code) {
+    return named(code, {"Broken arrow"});
+}
+bool prepared_member_groove(char16_t code) {
+    return named(code, {"Bevel-groove weld", "J-groove weld", "Flare-bevel groove weld"});
 }
 
 const Rule<WeldSelection> weld_rules[] = {
     {"weld.broken-arrow", Warning, Warning,
      [](const WeldSelection &w) {
-         return (among(w.front, broken_arrows) || among(w.end, broken_arrows)) &&
-                !among(w.type, prepared_member_grooves);
+         return (broken_arrow(w.front) || broken_arrow(w.end)) && !prepared_member_groove(w.type);
      },
      "A broken arrow points at the member to prepare: use it only with a bevel, J or "
      "flare-bevel groove.",

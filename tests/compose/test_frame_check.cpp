@@ -179,6 +179,11 @@ private slots:
             << WeldSelection{broken, bevel, tail, {}, {}, {}, {}} << QStringList{};
         QTest::newRow("broken arrow at the right, J-groove")
             << WeldSelection{tail, j_groove, 0x010E, {}, {}, {}, {}} << QStringList{};
+        QTest::newRow("fillet weld with its size")
+            << WeldSelection{arrow, 0x0143, tail, {}, "1/4", {}, {}} << QStringList{};
+        QTest::newRow("broken arrow, fillet weld")
+            << WeldSelection{0x0110, 0x0143, tail, {}, {}, {}, {}}
+            << QStringList{"W:weld.broken-arrow"};
         QTest::newRow("texts without a weld type")
             << WeldSelection{arrow, 0, tail, {}, "1/4", {}, {}}
             << QStringList{"W:weld.text-without-type"};
