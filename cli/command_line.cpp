@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -200,30 +201,68 @@ QByteArray frame_json(const FrameCallout &f) {
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
-RenderInput picture_input(const FrameCallout &f, const Options &o) {
+QByteArray weld_json(const WeldSelection &w) {
+    QJsonObject o;
+    const auto name = [](char16_t code) { return code ? codemap::meaning(code) : QString(); };
+    o[QStringLiteral("left_end")] = name(w.front);
+    o[QStringLiteral("weld_type")] = name(w.type);
+    o[QStringLiteral("right_end")] = name(w.end);
+    o[QStringLiteral("before_above")] = w.before_above;
+    o[QStringLiteral("before_below")] = w.before_below;
+    o[QStringLiteral("after_above")] = w.after_above;
+    o[QStringLiteral("after_below")] = w.after_below;
+    return QJsonDocument(QJsonObject{{QStringLiteral("weld"), o}}).toJson(QJsonDocument::Indented);
+}
+
+// A frame or a welding symbol, as read from its text form.
+struct Callout {
+    std::optional<FrameCallout> frame;
+    std::optional<WeldSelection> weld;
+    QString error; // when neither reads
+};
+
+Callout read_callout(const QString &text) {
+    if (text_form::is_weld(text)) {
+        text_form::WeldResult r = text_form::read_weld(text);
+        return {std::nullopt, r.weld, r.error};
+    }
+    text_form::FrameResult r = text_form::read_frame(text);
+    return {r.frame, std::nullopt, r.error};
+}
+
+// The Top line, and a composite frame's Bottom line.
+std::pair<QString, QString> lines_of(const Callout &c) {
+    if (c.weld)
+        return {compose_weld(*c.weld), QString()};
+    const FrameCallout &f = *c.frame;
+    return {compose_frame(f.upper), f.composite ? compose_frame(f.lower) : QString()};
+}
+
+RenderInput picture_input(const Callout &c, const Options &o) {
     RenderInput in;
-    in.top = compose_frame(f.upper);
-    in.bottom = f.composite ? compose_frame(f.lower) : QString();
+    std::tie(in.top, in.bottom) = lines_of(c);
     in.font = symbol_font(o.size);
-    if (f.composite && f.composite_symbol)
-        in.composite = QString(QChar(f.composite_symbol));
+    if (c.frame && c.frame->composite && c.frame->composite_symbol)
+        in.composite = QString(QChar(c.frame->composite_symbol));
     in.paste_size = o.size;
     in.scale = o.scale;
     return in;
 }
 
 // The callout in `format`; nothing when it cannot be drawn.
-std::optional<QByteArray> rendered(const FrameCallout &f, const Options &o) {
-    const QString top = compose_frame(f.upper);
+std::optional<QByteArray> rendered(const Callout &c, const Options &o) {
+    const auto [top, bottom] = lines_of(c);
     if (o.format == u"text")
-        return (f.composite ? top + u'\n' + compose_frame(f.lower) : top).toUtf8() + '\n';
+        return (bottom.isEmpty() ? top : top + u'\n' + bottom).toUtf8() + '\n';
     if (o.format == u"unicode")
-        return text_form::unicode_text(f).toUtf8() + '\n';
+        return (c.weld ? text_form::weld_text(*c.weld) : text_form::unicode_text(*c.frame))
+                   .toUtf8() +
+               '\n';
     if (o.format == u"html")
         return line_html(top, symbol_font_family, o.size) + '\n';
     if (o.format == u"json")
-        return frame_json(f);
-    const RenderInput in = picture_input(f, o);
+        return c.weld ? weld_json(*c.weld) : frame_json(*c.frame);
+    const RenderInput in = picture_input(c, o);
     if (o.format == u"svg")
         return picture_svg(layout_symbol_scene(in), in.scale);
     QImage image;
@@ -269,12 +308,12 @@ int render(const Options &o) {
         return 2;
     }
     if (o.batch.isEmpty()) {
-        const text_form::FrameResult r = text_form::read_frame(o.callouts.first());
-        if (!r.frame) {
-            err() << "sorvik-wizard: " << r.error << "\n";
+        const Callout c = read_callout(o.callouts.first());
+        if (!c.frame && !c.weld) {
+            err() << "sorvik-wizard: " << c.error << "\n";
             return 2;
         }
-        const auto bytes = rendered(*r.frame, o);
+        const auto bytes = rendered(c, o);
         if (!bytes) {
             err() << "sorvik-wizard: the picture is too large to draw\n";
             return 2;
@@ -308,13 +347,13 @@ int render(const Options &o) {
             status = 2;
             continue;
         }
-        const text_form::FrameResult r = text_form::read_frame(line.mid(tab + 1));
-        if (!r.frame) {
-            err() << where() << "error: " << r.error << "\n";
+        const Callout c = read_callout(line.mid(tab + 1));
+        if (!c.frame && !c.weld) {
+            err() << where() << "error: " << c.error << "\n";
             status = 2;
             continue;
         }
-        const auto bytes = rendered(*r.frame, o);
+        const auto bytes = rendered(c, o);
         if (!bytes) {
             err() << where() << "error: the picture is too large to draw\n";
             status = 2;
@@ -355,13 +394,15 @@ int check_callouts(const Options &o) {
     for (const auto &[number, callout] : callouts) {
         const QString where =
             batch ? file + u':' + QString::number(number) + QStringLiteral(": ") : QString();
-        const text_form::FrameResult r = text_form::read_frame(callout);
-        if (!r.frame) {
-            out() << where << "error: " << r.error << "\n";
+        const Callout c = read_callout(callout);
+        if (!c.frame && !c.weld) {
+            out() << where << "error: " << c.error << "\n";
             unreadable = true;
             continue;
         }
-        for (const check::Finding &f : check::check_frame(*r.frame, o.standard)) {
+        const auto findings = c.weld ? check::check_weld(*c.weld, o.standard)
+                                     : check::check_frame(*c.frame, o.standard);
+        for (const check::Finding &f : findings) {
             out() << where << severity_word(f.severity) << ": "
                   << (f.segment == check::Segment::Lower ? "lower segment: " : "") << f.message
                   << " [" << f.rule << "]\n";

@@ -211,7 +211,126 @@ QString pipe_line(const FrameSelection &sel, char16_t characteristic) {
     return out == u"|" ? QString() : out;
 }
 
+// A name as typed or as the code map has it, for comparing: lower case,
+// without parentheses, single spaces.
+QString folded(const QString &name) {
+    QString s = name.toLower();
+    s.replace(u'(', u' ').replace(u')', u' ');
+    return s.simplified();
+}
+
+// The item of `items` that `name` names, by its meaning in the code map; the
+// word "weld" after a weld's kind may be left out ("fillet, arrow side").
+std::optional<char16_t> weld_item(const QStringList &items, const QString &name) {
+    const QString wanted = folded(name);
+    if (wanted.isEmpty())
+        return char16_t(0);
+    for (const QString &item : items) {
+        if (item.isEmpty())
+            continue;
+        const char16_t code = item[0].unicode();
+        const QString full = folded(codemap::meaning(code));
+        QString brief = full;
+        brief.replace(QStringLiteral(" weld,"), QStringLiteral(","));
+        if (brief.endsWith(QStringLiteral(" weld")))
+            brief.chop(5);
+        if (wanted == full || wanted == brief)
+            return code;
+    }
+    return std::nullopt;
+}
+
+constexpr std::pair<const char *, QString WeldSelection::*> weld_texts[] = {
+    {"before above", &WeldSelection::before_above},
+    {"before below", &WeldSelection::before_below},
+    {"after above", &WeldSelection::after_above},
+    {"after below", &WeldSelection::after_below},
+};
+
 } // namespace
+
+bool is_weld(const QString &callout) {
+    const QString t = callout.trimmed();
+    return t.startsWith(QStringLiteral("weld"), Qt::CaseInsensitive) &&
+           (t.size() == 4 || t[4].isSpace() || t[4] == u'|');
+}
+
+WeldResult read_weld(const QString &callout) {
+    try {
+        const qsizetype start = callout.indexOf(QStringLiteral("weld"), 0, Qt::CaseInsensitive);
+        if (!is_weld(callout) || start < 0)
+            fail(QStringLiteral("A welding symbol starts with \u201Cweld\u201D"), 1);
+        // Fields between "|", each with the column it starts at.
+        std::vector<std::pair<QString, int>> fields;
+        qsizetype from = start + 4;
+        for (qsizetype i = from; i <= callout.size(); ++i) {
+            if (i < callout.size() && callout[i] != u'|')
+                continue;
+            fields.emplace_back(callout.mid(from, i - from), int(from));
+            from = i + 1;
+        }
+        // The column of a field's first character that is not a space.
+        const auto column = [](const std::pair<QString, int> &f) {
+            qsizetype lead = 0;
+            while (lead < f.first.size() && f.first[lead].isSpace())
+                ++lead;
+            return f.second + int(lead) + 1;
+        };
+        if (fields.size() < 3)
+            fail(QStringLiteral("A welding symbol names its left end, weld type and right end, "
+                                "each after \u201C|\u201D"),
+                 int(callout.size()) + 1);
+        WeldSelection w;
+        const QStringList *lists[] = {&codemap::weld_front_items(), &codemap::weld_type_items(),
+                                      &codemap::weld_end_items()};
+        char16_t *chosen[] = {&w.front, &w.type, &w.end};
+        const char *what[] = {"left end", "weld type", "right end"};
+        for (int n = 0; n < 3; ++n) {
+            const auto code = weld_item(*lists[n], fields[n].first);
+            if (!code)
+                fail(quoted(fields[n].first.trimmed()) +
+                         QStringLiteral(" is not a %1").arg(QLatin1String(what[n])),
+                     column(fields[n]));
+            *chosen[n] = *code;
+        }
+        for (std::size_t n = 3; n < fields.size(); ++n) {
+            const QString field = fields[n].first.trimmed();
+            if (field.isEmpty())
+                continue;
+            bool found = false;
+            for (const auto &[key, member] : weld_texts) {
+                const QString k = QLatin1String(key);
+                if (!field.startsWith(k, Qt::CaseInsensitive) ||
+                    (field.size() > k.size() && !field[k.size()].isSpace()))
+                    continue;
+                const QString text = field.mid(k.size()).trimmed().toUpper();
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    if (!codemap::weld_char(text[i].unicode(), codemap::WeldSide::Above))
+                        fail(quoted(text.mid(i, 1)) + QStringLiteral(" has no weld text glyph"),
+                             column(fields[n]) + int(k.size()) + 1);
+                w.*member = text;
+                found = true;
+            }
+            if (!found)
+                fail(quoted(field) + QStringLiteral(" is not one of \u201Cbefore above\u201D, "
+                                                    "\u201Cbefore below\u201D, \u201Cafter "
+                                                    "above\u201D, \u201Cafter below\u201D"),
+                     column(fields[n]));
+        }
+        return {w, {}};
+    } catch (const Unreadable &u) {
+        return {std::nullopt, u.message};
+    }
+}
+
+QString weld_text(const WeldSelection &weld) {
+    QString out = QStringLiteral("weld ") + codemap::meaning(weld.front) + QStringLiteral(" | ") +
+                  codemap::meaning(weld.type) + QStringLiteral(" | ") + codemap::meaning(weld.end);
+    for (const auto &[key, member] : weld_texts)
+        if (!(weld.*member).isEmpty())
+            out += QStringLiteral(" | ") + QLatin1String(key) + u' ' + weld.*member;
+    return out.simplified();
+}
 
 FrameResult read_frame(const QString &callout) {
     // Segments split at ";" and line ends; blank ones at the end are left out.

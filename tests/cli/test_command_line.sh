@@ -56,6 +56,17 @@ done
 grep -q '<g id="composite-symbol"' "$work/a.svg" || fail "svg without the composite symbol"
 [ "$(head -c 8 "$work/a.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "not a PNG"
 
+# A welding symbol in words: its line, its words back, and its check.
+status 0 render 'weld arrow (down-left) | fillet, arrow side | tail | before below 1/4'
+[ "$(cat "$work/out")" = "$(printf '\u013f\u0227\u0225\u022a\u0143\u0102')" ] ||
+    fail "weld text: $(od -c "$work/out")"
+status 0 render --format unicode 'WELD Arrow (down-left)|Fillet weld, arrow side|Tail|before below 1/4'
+[ "$(cat "$work/out")" = 'weld Arrow (down-left) | Fillet weld, arrow side | Tail | before below 1/4' ] ||
+    fail "weld words: $(cat "$work/out")"
+status 0 check 'weld broken arrow (up-left) | fillet, arrow side | tail'
+grep -qx 'warning: .*\[weld.broken-arrow\]' "$work/out" || fail "weld check: $(cat "$work/out")"
+status 2 check 'weld arrow | fillet'
+
 # check: 0 clean, 1 with rule errors, 2 unreadable; findings name their rule.
 status 0 check 'pos dia .005 M | A | B | C'
 [ ! -s "$work/out" ] || fail "a clean frame has findings: $(cat "$work/out")"

@@ -18,6 +18,8 @@ QString lines(const FrameCallout &f) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(WeldSelection)
+
 class TestTextForm : public QObject {
     Q_OBJECT
 
@@ -107,6 +109,80 @@ private slots:
                 QCOMPARE(compose_frame(back.frame->upper), compose_frame(r.frame->upper));
             }
         }
+    }
+
+    // Welding symbols in words: the builder's symbol for the same selections.
+    void weld_callouts_build_the_builders_symbol_data() {
+        QTest::addColumn<QString>("callout");
+        QTest::addColumn<WeldSelection>("expected");
+        QTest::newRow("fillet with its size and pitch")
+            << "weld arrow (down-left) | fillet, arrow side | tail | before below 1/4 | "
+               "after below 2-5"
+            << WeldSelection{0x013F, 0x0143, 0x0102, {}, "1/4", {}, "2-5"};
+        QTest::newRow("names as the tool tips give them, any case")
+            << "WELD Arrow, field weld, weld all around (up-left)|V-groove weld, other side|"
+               "Arrow (up-right)|after above a 2"
+            << WeldSelection{0x0105, 0x0125, 0x013E, {}, {}, "A 2", {}};
+        QTest::newRow("ends left empty") << "weld | Staggered intermittent fillet, both sides | "
+                                         << WeldSelection{0, 0x0146, 0, {}, {}, {}, {}};
+    }
+    void weld_callouts_build_the_builders_symbol() {
+        QFETCH(QString, callout);
+        QFETCH(WeldSelection, expected);
+        QVERIFY(text_form::is_weld(callout));
+        const text_form::WeldResult r = text_form::read_weld(callout);
+        QVERIFY2(r.weld, qPrintable(r.error));
+        QCOMPARE(compose_weld(*r.weld), compose_weld(expected));
+        QVERIFY(!compose_weld(*r.weld).isEmpty());
+    }
+
+    void every_weld_item_reads_back_from_its_words() {
+        const QStringList *lists[] = {&codemap::weld_front_items(), &codemap::weld_type_items(),
+                                      &codemap::weld_end_items()};
+        for (int n = 0; n < 3; ++n) {
+            for (const QString &item : *lists[n]) {
+                WeldSelection w;
+                (n == 0   ? w.front
+                 : n == 1 ? w.type
+                          : w.end) = item.isEmpty() ? char16_t(0) : item[0].unicode();
+                w.before_above = QStringLiteral("3/8");
+                const QString words = text_form::weld_text(w);
+                const text_form::WeldResult r = text_form::read_weld(words);
+                QVERIFY2(r.weld, qPrintable(words + u' ' + r.error));
+                QCOMPARE(compose_weld(*r.weld), compose_weld(w));
+            }
+        }
+        QVERIFY(!text_form::is_weld(QStringLiteral("welding")));
+        QVERIFY(!text_form::is_weld(QStringLiteral("pos .1")));
+    }
+
+    void unreadable_welds_name_the_word_data() {
+        QTest::addColumn<QString>("callout");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("too few fields")
+            << "weld tail | fillet, arrow side"
+            << QStringLiteral("A welding symbol names its left end, weld type and right end, "
+                              "each after “|” at column 31");
+        QTest::newRow("unknown end") << "weld arrow (sideways) | | tail"
+                                     << QStringLiteral("“arrow (sideways)” is not a left end at "
+                                                       "column 6");
+        QTest::newRow("a right end on the left")
+            << "weld arrow (down-right) | | "
+            << QStringLiteral("“arrow (down-right)” is not a left end at column 6");
+        QTest::newRow("unknown text key") << "weld | | | between above 1"
+                                          << QStringLiteral("“between above 1” is not one of "
+                                                            "“before above”, “before below”, "
+                                                            "“after above”, “after below” at "
+                                                            "column 12");
+        QTest::newRow("no glyph") << "weld | | | before above 1#"
+                                  << QStringLiteral("“#” has no weld text glyph at column 25");
+    }
+    void unreadable_welds_name_the_word() {
+        QFETCH(QString, callout);
+        QFETCH(QString, error);
+        const auto r = text_form::read_weld(callout);
+        QVERIFY(!r.weld);
+        QCOMPARE(r.error, error);
     }
 
     void unreadable_callouts_name_the_word_data() {
