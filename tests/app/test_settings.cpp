@@ -1,6 +1,7 @@
 // The settings file through the real main window: read at start-up, written
 // at every close, in a temporary home folder.
 #include "app_data.h"
+#include "font_places.h"
 #include "ini_file.h"
 #include "window_driver.h"
 
@@ -223,6 +224,7 @@ private slots:
         QTest::newRow("HOME /") << QByteArray("/") << QStringLiteral("/");
         QTest::newRow("HOME empty") << QByteArray("") << data_folder_path(account, {});
         QTest::newRow("HOME unset") << QByteArray() << data_folder_path(account, {});
+        QTest::newRow("HOME relative") << QByteArray("rel/home") << data_folder_path(account, {});
     }
 
     void data_folder() {
@@ -237,6 +239,11 @@ private slots:
         QCOMPARE(form->Label3->text(), QStringLiteral("Data folder= ") + folder);
         QVERIFY(!form->Label3->text().contains(QStringLiteral("//")));
         QCOMPARE(form->settings_path(), folder + QStringLiteral("SorvikWizard.ini"));
+        // One home folder: Install Font puts the font below the same one.
+        QCOMPARE(form->font_places.folders.user,
+                 linux_user_font_folder(folder, qEnvironmentVariable("XDG_DATA_HOME")));
+        if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
+            QVERIFY(form->font_places.folders.user.startsWith(folder + ".local/"));
         // Not closed: that would write into the real home or the root folder.
     }
 };
