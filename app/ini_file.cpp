@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLatin1StringView>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -70,6 +71,7 @@ IniFile IniFile::parse(QByteArray text) {
     IniFile ini;
     ini.raw_ = std::move(text);
     QByteArrayView all(ini.raw_);
+    ini.lines_.reserve(std::size_t(ini.raw_.count('\n')) + 1);
     // A byte-order mark counts only at the very start of the file.
     if (all.startsWith("\xEF\xBB\xBF")) {
         ini.bom_ = all.first(3);
@@ -88,6 +90,8 @@ IniFile IniFile::parse(QByteArray text) {
         if (ini.lines_.empty() && !line.end.isEmpty())
             ini.line_end_ = line.end;
         classify(line);
+        if (line.kind == Line::Kind::Header)
+            ini.headers_.push_back(ini.lines_.size());
         ini.lines_.push_back(line);
         pos = next;
     }
@@ -115,17 +119,15 @@ void IniFile::classify(Line &line) {
 }
 
 std::size_t IniFile::find_header(QStringView name) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Kind::Header && same_name(lines_[i].name, name))
+    for (const std::size_t i : headers_)
+        if (same_name(lines_[i].name, name))
             return i;
     return lines_.size();
 }
 
 std::size_t IniFile::section_end(std::size_t header) const {
-    std::size_t i = header + 1;
-    while (i < lines_.size() && lines_[i].kind != Line::Kind::Header)
-        ++i;
-    return i;
+    const auto next = std::upper_bound(headers_.begin(), headers_.end(), header);
+    return next == headers_.end() ? lines_.size() : *next;
 }
 
 std::optional<QString> IniFile::value(QStringView section, QStringView key) const {
@@ -160,6 +162,11 @@ void IniFile::insert_line(std::size_t at, QByteArray text) {
     Line line{Line::Kind::Other, keep(std::move(text)), line_end_, {}, {}};
     classify(line);
     lines_.insert(lines_.begin() + qsizetype(at), line);
+    auto later = std::lower_bound(headers_.begin(), headers_.end(), at);
+    for (auto i = later; i != headers_.end(); ++i)
+        ++*i;
+    if (line.kind == Line::Kind::Header)
+        headers_.insert(later, at);
 }
 
 void IniFile::write_string(QStringView section, QStringView key, QStringView value) {
@@ -194,7 +201,9 @@ void IniFile::write_string(QStringView section, QStringView key, QStringView val
 }
 
 QByteArray IniFile::text() const {
-    QByteArray out(bom_.data(), bom_.size());
+    QByteArray out;
+    out.reserve(raw_.size() + 64 * qsizetype(owned_.size()));
+    out.append(bom_);
     for (const Line &l : lines_)
         out.append(l.text).append(l.end);
     return out;

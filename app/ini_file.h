@@ -65,6 +65,7 @@ private:
     QByteArrayView bom_;
     QByteArrayView line_end_ = "\n";
     std::vector<Line> lines_;
+    std::vector<std::size_t> headers_; // the section headers' places in `lines_`, in order
 };
 
 // What reading an INI file from disk gave.

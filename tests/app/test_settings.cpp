@@ -1,6 +1,7 @@
 // The settings file through the real main window: read at start-up, written
 // at every close, in a temporary home folder.
 #include "app_data.h"
+#include "file_size_limit.h"
 #include "font_places.h"
 #include "ini_file.h"
 #include "window_driver.h"
@@ -212,6 +213,27 @@ private slots:
         click(form->CloseButton);
         QVERIFY(!form->isVisible());
         QVERIFY(QFileInfo(ini_path()).isDir());
+    }
+
+    // The home filesystem is full at close: the warning gives the reason, the
+    // old file stays whole (not emptied) and the program closes all the same.
+    void a_full_disk_keeps_the_old_file() {
+        const QByteArray old = "; theirs\n[Other]\nkeep=this\n\n[SorvikWizard]\nFontSize=36\n";
+        write_ini(old);
+        start();
+        form->SymbolTabControl->setCurrentIndex(4);
+        choose_text(form->FontSizeCombo, QStringLiteral("14"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Sorvik Wizard: settings not saved "
+                                                               "to .*SorvikWizard.ini: .+")));
+        {
+            const FileSizeLimit full(8);
+            click(form->CloseButton);
+        }
+        QVERIFY(!form->isVisible());
+        QCOMPARE(ini_text(), old);
+        QCOMPARE(QDir(home.path()).entryList({"SorvikWizard.ini*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"SorvikWizard.ini"});
     }
 
     void data_folder_data() {
