@@ -17,6 +17,11 @@ constexpr std::size_t header_size = 12;
 constexpr std::size_t directory_entry_size = 16;
 constexpr std::size_t name_header_size = 6;
 constexpr std::size_t name_record_size = 12;
+// Where a name record's fields lie in it.
+constexpr std::size_t record_platform = 0;
+constexpr std::size_t record_name_id = 6;
+constexpr std::size_t record_length = 8;
+constexpr std::size_t record_offset = 10;
 constexpr std::uint16_t macintosh_platform = 1;
 constexpr std::uint16_t max_string_length = 63;
 
@@ -98,7 +103,7 @@ private:
     std::uint64_t size_ = 0;
 };
 
-bool is_truetype(const FontSource &file) {
+bool isTrueType(const FontSource &file) {
     static constexpr std::uint8_t signature[4] = {0x00, 0x01, 0x00, 0x00};
     std::uint8_t head[4];
     return file.size() >= min_file_size && file.read(0, head) &&
@@ -106,7 +111,7 @@ bool is_truetype(const FontSource &file) {
 }
 
 // The table directory's entries that lie within the file.
-std::vector<std::uint8_t> directory(const FontSource &file) {
+std::vector<std::uint8_t> tableDirectory(const FontSource &file) {
     const auto header = file.piece(0, header_size);
     if (!header)
         return {};
@@ -118,8 +123,8 @@ std::vector<std::uint8_t> directory(const FontSource &file) {
 }
 
 // Offset of the first directory entry whose tag is exactly `tag`, or 0.
-std::uint64_t find_table(const FontSource &file, const char (&tag)[5]) {
-    const std::vector<std::uint8_t> entries = directory(file);
+std::uint64_t findTable(const FontSource &file, const char (&tag)[5]) {
+    const std::vector<std::uint8_t> entries = tableDirectory(file);
     const FontBytes view(entries);
     for (std::size_t entry = 0; view.holds(entry, directory_entry_size);
          entry += directory_entry_size)
@@ -133,14 +138,14 @@ template <typename T> struct Os2Field {
     T Os2Info::*field;
 };
 
-constexpr Os2Field<std::uint16_t> os2_unsigned16[] = {
+constexpr Os2Field<std::uint16_t> os2Unsigned16[] = {
     {0, &Os2Info::version},          {4, &Os2Info::usWeightClass}, {6, &Os2Info::usWidthClass},
     {8, &Os2Info::fsType},           {62, &Os2Info::fsSelection},  {64, &Os2Info::usFirstCharIndex},
     {66, &Os2Info::usLastCharIndex}, {74, &Os2Info::usWinAscent},  {76, &Os2Info::usWinDescent},
     {90, &Os2Info::usDefaultChar},   {92, &Os2Info::usBreakChar},  {94, &Os2Info::usMaxContext},
 };
 
-constexpr Os2Field<std::int16_t> os2_signed16[] = {
+constexpr Os2Field<std::int16_t> os2Signed16[] = {
     {2, &Os2Info::xAvgCharWidth},        {10, &Os2Info::ySubscriptXSize},
     {12, &Os2Info::ySubscriptYSize},     {14, &Os2Info::ySubscriptXOffset},
     {16, &Os2Info::ySubscriptYOffset},   {18, &Os2Info::ySuperscriptXSize},
@@ -152,7 +157,7 @@ constexpr Os2Field<std::int16_t> os2_signed16[] = {
     {88, &Os2Info::sCapHeight},
 };
 
-constexpr Os2Field<std::uint32_t> os2_unsigned32[] = {
+constexpr Os2Field<std::uint32_t> os2Unsigned32[] = {
     {78, &Os2Info::ulCodePageRange1},
     {82, &Os2Info::ulCodePageRange2},
 };
@@ -161,36 +166,36 @@ constexpr std::size_t panose_offset = 32;
 constexpr std::size_t vendor_offset = 58;
 
 // The 96 bytes of the OS/2 table, or nothing.
-std::optional<std::vector<std::uint8_t>> os2_table(const FontSource &file) {
-    if (!is_truetype(file))
+std::optional<std::vector<std::uint8_t>> os2Table(const FontSource &file) {
+    if (!isTrueType(file))
         return std::nullopt;
-    const std::uint64_t offset = find_table(file, "OS/2");
+    const std::uint64_t offset = findTable(file, "OS/2");
     if (offset < min_table_offset)
         return std::nullopt;
     return file.piece(offset, os2_size);
 }
 
-void read_os2(const FontSource &file, Os2Info &info) {
+void readOs2(const FontSource &file, Os2Info &info) {
     info = Os2Info{};
-    const auto bytes = os2_table(file);
+    const auto bytes = os2Table(file);
     if (!bytes)
         return;
     const FontBytes table(*bytes);
-    for (const auto &[offset, field] : os2_unsigned16)
+    for (const auto &[offset, field] : os2Unsigned16)
         info.*field = table.u16(offset).value_or(0);
-    for (const auto &[offset, field] : os2_signed16)
+    for (const auto &[offset, field] : os2Signed16)
         info.*field = static_cast<std::int16_t>(table.u16(offset).value_or(0));
-    for (const auto &[offset, field] : os2_unsigned32)
+    for (const auto &[offset, field] : os2Unsigned32)
         info.*field = table.u32(offset).value_or(0);
     std::memcpy(info.panose, bytes->data() + panose_offset, sizeof info.panose);
     std::memcpy(info.achVendID, bytes->data() + vendor_offset, sizeof info.achVendID);
 }
 
-void read_names(const FontSource &file, FontNameInfo &info) {
+void readNames(const FontSource &file, FontNameInfo &info) {
     info = FontNameInfo{};
-    if (!is_truetype(file))
+    if (!isTrueType(file))
         return;
-    const std::uint64_t table = find_table(file, "name");
+    const std::uint64_t table = findTable(file, "name");
     const auto header = file.piece(table, name_header_size);
     if (table < min_table_offset || !header)
         return;
@@ -206,13 +211,14 @@ void read_names(const FontSource &file, FontNameInfo &info) {
     const FontBytes view(*records);
     for (const auto &[name_id, field] : fontNameFields) {
         for (std::size_t record = 0; record < records->size(); record += name_record_size) {
-            const std::uint16_t platform = view.u16(record).value_or(0);
-            const std::uint16_t id = view.u16(record + 6).value_or(0);
-            const std::uint16_t length = view.u16(record + 8).value_or(0);
+            const std::uint16_t platform = view.u16(record + record_platform).value_or(0);
+            const std::uint16_t id = view.u16(record + record_name_id).value_or(0);
+            const std::uint16_t length = view.u16(record + record_length).value_or(0);
             if (id != name_id || platform != macintosh_platform || length < 1 ||
                 length > max_string_length)
                 continue;
-            const auto string = file.piece(storage + view.u16(record + 10).value_or(0), length);
+            const std::uint64_t at = storage + view.u16(record + record_offset).value_or(0);
+            const auto string = file.piece(at, length);
             if (!string)
                 continue;
             info.*field = macRomanText(*string);
@@ -221,12 +227,12 @@ void read_names(const FontSource &file, FontNameInfo &info) {
     }
 }
 
-bool whole_font(const FontSource &file) {
+bool wholeFont(const FontSource &file) {
     const auto header = file.piece(0, header_size);
-    if (!header || !os2_table(file))
+    if (!header || !os2Table(file))
         return false;
     const std::size_t stated = FontBytes(*header).u16(4).value_or(0);
-    const std::vector<std::uint8_t> entries = directory(file);
+    const std::vector<std::uint8_t> entries = tableDirectory(file);
     if (stated == 0 || entries.size() != stated * directory_entry_size)
         return false;
     const FontBytes view(entries);
@@ -236,7 +242,7 @@ bool whole_font(const FontSource &file) {
     return true;
 }
 
-constexpr char16_t mac_roman_high[128] = {
+constexpr char16_t macRomanHigh[128] = {
     0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3,
     0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
     0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3,
@@ -262,14 +268,14 @@ std::u16string macRomanText(std::span<const std::uint8_t> bytes) {
     std::u16string text;
     text.reserve(bytes.size());
     for (const std::uint8_t b : bytes)
-        text.push_back(b < 0x80 ? char16_t{b} : mac_roman_high[b - 0x80]);
+        text.push_back(b < 0x80 ? char16_t{b} : macRomanHigh[b - 0x80]);
     return text;
 }
 
 // Out of memory while reading leaves the record cleared, as the readers promise.
 void readOs2Info(std::span<const std::uint8_t> file, Os2Info &info) noexcept {
     try {
-        read_os2(MemorySource(file), info);
+        readOs2(MemorySource(file), info);
     } catch (...) {
         info = Os2Info{};
     }
@@ -277,7 +283,7 @@ void readOs2Info(std::span<const std::uint8_t> file, Os2Info &info) noexcept {
 
 void readFontNames(std::span<const std::uint8_t> file, FontNameInfo &info) noexcept {
     try {
-        read_names(MemorySource(file), info);
+        readNames(MemorySource(file), info);
     } catch (...) {
         info = FontNameInfo{};
     }
@@ -286,7 +292,7 @@ void readFontNames(std::span<const std::uint8_t> file, FontNameInfo &info) noexc
 void readOs2Info(const std::filesystem::path &path, Os2Info &info) noexcept {
     info = Os2Info{};
     try {
-        read_os2(FileSource(path), info);
+        readOs2(FileSource(path), info);
     } catch (...) {
         info = Os2Info{};
     }
@@ -295,7 +301,7 @@ void readOs2Info(const std::filesystem::path &path, Os2Info &info) noexcept {
 void readFontNames(const std::filesystem::path &path, FontNameInfo &info) noexcept {
     info = FontNameInfo{};
     try {
-        read_names(FileSource(path), info);
+        readNames(FileSource(path), info);
     } catch (...) {
         info = FontNameInfo{};
     }
@@ -303,7 +309,7 @@ void readFontNames(const std::filesystem::path &path, FontNameInfo &info) noexce
 
 bool isWholeFont(const std::filesystem::path &path) noexcept {
     try {
-        return whole_font(FileSource(path));
+        return wholeFont(FileSource(path));
     } catch (...) {
         return false;
     }

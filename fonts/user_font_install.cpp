@@ -60,7 +60,7 @@ bool copy_whole_file(const QString &from, const QString &to, QString &error) {
     return writeFileAtomically(to, bytes, error);
 }
 
-void start_font_cache_update(const QString &font_folder, const QString &program) {
+void start_font_cache_update(const QString &font_folder, const QString &program, int timeout_ms) {
     // Owned by the application, so that quitting ends one that still runs.
     auto *cache = new QProcess(QCoreApplication::instance());
     cache->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -71,7 +71,7 @@ void start_font_cache_update(const QString &font_folder, const QString &program)
             cache->deleteLater();
     });
     // One that hangs is ended; fontconfig notices the new font by itself as well.
-    QTimer::singleShot(font_cache_timeout_ms, cache, [cache] { cache->kill(); });
+    QTimer::singleShot(timeout_ms, cache, [cache] { cache->kill(); });
     cache->start(program, {QStringLiteral("--"), font_folder});
 }
 

@@ -23,9 +23,11 @@ inline constexpr int font_cache_timeout_ms = 60'000;
 // this program.
 InstallResult install_for_user(const UserFontInstall &install);
 
-// Runs `program` (fc-cache) on the font folder in the background; returns at once.
+// Runs `program` (fc-cache) on the font folder in the background and returns
+// at once; one still running after `timeout_ms` is ended.
 void start_font_cache_update(const QString &font_folder,
-                             const QString &program = QStringLiteral("fc-cache"));
+                             const QString &program = QStringLiteral("fc-cache"),
+                             int timeout_ms = font_cache_timeout_ms);
 
 // Writes a copy of `from` at `to` whole or not at all (writeFileAtomically),
 // creating the folder. On failure `to` is as before and `error` says why.

@@ -8,6 +8,7 @@
 #include "font_status.h"
 #include "user_font_install.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -433,6 +434,27 @@ private slots:
         const InstallResult r = install_for_user(install);
         QVERIFY(!r.installed);
         QVERIFY2(r.reason.contains("no home folder"), qPrintable(r.reason));
+    }
+
+    // fc-cache in the background: one that fails, is missing or hangs leaves
+    // nothing behind, and one that hangs is ended.
+    void font_cache_update_faults_data() {
+        QTest::addColumn<QByteArray>("script"); // empty: no such program
+        QTest::newRow("fails") << QByteArray("#!/bin/sh\nexit 3\n");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("hangs") << QByteArray("#!/bin/sh\nexec sleep 600\n");
+    }
+
+    void font_cache_update_faults() {
+        QFETCH(QByteArray, script);
+        const QString program = temp.filePath(QStringLiteral("fc-cache-stand-in"));
+        QFile::remove(program);
+        if (!script.isEmpty()) {
+            write_file(program, script);
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        start_font_cache_update(folders.user, program, 300);
+        QTRY_VERIFY(qApp->findChildren<QProcess *>().isEmpty());
     }
 
     // The opener gets the path as its one argument; nothing in it runs.
