@@ -389,18 +389,23 @@ private slots:
             !QFile::exists(install.fontconfig_folder + fontconfig_rule_file)); // nor a rule alone
     }
 
-    // The disk fills up after the rule, while the font is written: the rule is
-    // taken back (an older one put back as it was) and the broken file at the
-    // font's place stays as it was.
+    // The disk fills up while the font is written, after the rule: the rule is
+    // taken back (an older one put back as it was); or while the rule is
+    // written. Either way the broken file at the font's place stays as it was.
     void install_for_user_on_a_full_disk_data() {
+        QTest::addColumn<int>("room");
         QTest::addColumn<QByteArray>("rule_before"); // null: none
-        QTest::newRow("no rule before") << QByteArray();
-        QTest::newRow("an older rule before")
-            << QByteArray("<fontconfig><!-- older --></fontconfig>\n");
+        QTest::addColumn<QString>("reason");
+        const QByteArray older = "<fontconfig><!-- older --></fontconfig>\n";
+        QTest::newRow("font, no rule before") << 4096 << QByteArray() << "The font could not";
+        QTest::newRow("font, an older rule before") << 4096 << older << "The font could not";
+        QTest::newRow("rule, an older rule before") << 4 << older << "The fontconfig rule";
     }
 
     void install_for_user_on_a_full_disk() {
+        QFETCH(int, room);
         QFETCH(QByteArray, rule_before);
+        QFETCH(QString, reason);
         const QString ship = folders.system + "ship/";
         put(ship + "sorvik.ttf");
         write_file(ship + fontconfig_rule_file, "<fontconfig/>\n");
@@ -412,11 +417,11 @@ private slots:
         write_file(install.font_folder + "sorvik.ttf", "broken");
         InstallResult r;
         {
-            const FileSizeLimit full(4096);
+            const FileSizeLimit full(static_cast<rlim_t>(room));
             r = install_for_user(install);
         }
         QVERIFY(!r.installed);
-        QVERIFY2(r.reason.startsWith("The font could not be written: "), qPrintable(r.reason));
+        QVERIFY2(r.reason.startsWith(reason), qPrintable(r.reason));
         QCOMPARE(contents(r.path), QByteArray("broken"));
         QCOMPARE(QFile::exists(rule), !rule_before.isNull());
         if (!rule_before.isNull())
