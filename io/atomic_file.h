@@ -1,0 +1,14 @@
+// Writing a file whole or not at all: every file the program writes goes
+// through here.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Writes `bytes` into a temporary file beside `path`, flushes it to the disk
+// and checks each step, then renames it over `path`. On any failure the file
+// at `path` is as it was, no temporary file is left, and `error` says why.
+// Qt's QSaveFile alone does not do this: an error that only shows when its
+// buffer is flushed inside commit() (a full disk under a small file) still
+// renames the short temporary file over the old one.
+bool writeFileAtomically(const QString &path, QByteArrayView bytes, QString &error);
