@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "atomic_file.h"
 #include "bundled_font.h"
 #include "characteristics.h"
 #include "clipboard.h"
@@ -19,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 #include <optional>
 #include <tuple>
@@ -162,11 +162,10 @@ std::optional<Options> read_options(const QStringList &args) {
 
 // Writes the whole file or nothing; says why it failed.
 bool write_file(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-        file.commit())
+    QString error;
+    if (writeFileAtomically(path, bytes, error))
         return true;
-    err() << "sorvik-wizard: cannot write " << path << ": " << file.errorString() << "\n";
+    err() << "sorvik-wizard: cannot write " << path << ": " << error << "\n";
     return false;
 }
 
@@ -336,6 +335,8 @@ int render(const Options &o) {
     // A name is a plain file name: it may not lead out of the folder.
     static const QRegularExpression safe_name(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
     int status = 0;
+    std::vector<FileToWrite> files;
+    std::vector<int> file_lines;
     for (const auto &[number, line] : *lines) {
         const auto where = [&, n = number] {
             return o.batch + u':' + QString::number(n) + QStringLiteral(": ");
@@ -357,9 +358,18 @@ int render(const Options &o) {
         if (!bytes) {
             err() << where() << "error: the picture is too large to draw\n";
             status = 2;
-        } else if (!write_file(QDir(o.outdir).filePath(name + u'.' + o.format), *bytes)) {
-            status = 2;
+        } else {
+            files.push_back({QDir(o.outdir).filePath(name + u'.' + o.format), *bytes, {}});
+            file_lines.push_back(number);
         }
+    }
+    // All files in one go: one flush to the disk for the batch.
+    if (!writeFilesAtomically(files)) {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!files[i].error.isEmpty())
+                err() << o.batch << ':' << file_lines[i] << ": error: cannot write "
+                      << files[i].path << ": " << files[i].error << "\n";
+        status = 2;
     }
     return status;
 }

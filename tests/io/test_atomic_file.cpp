@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,6 +115,38 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, chosen);
         QCOMPARE(chooseHomeFolder(home, account), chosen);
+    }
+
+    // A batch: each file whole or not at all, the others written all the same.
+    void batch_writes_each_file_whole_or_not_at_all() {
+        QTemporaryDir dir;
+        const QString kept = dir.filePath(QStringLiteral("large.svg"));
+        QString error;
+        QVERIFY(writeFileAtomically(kept, "old drawing", error));
+        std::vector<FileToWrite> files = {
+            {dir.filePath(QStringLiteral("a.svg")), "first", {}},
+            {kept, QByteArray(1'000'000, 'x'), {}},
+            {dir.filePath(QStringLiteral("missing/b.svg")), "second", {}},
+            {dir.filePath(QStringLiteral("c.svg")), "third", {}},
+        };
+        {
+            const FileSizeLimit full(100'000);
+            QVERIFY(!writeFilesAtomically(files));
+        }
+        QCOMPARE(contents(files[0].path), QByteArray("first"));
+        QVERIFY(files[0].error.isEmpty());
+        QCOMPARE(contents(kept), QByteArray("old drawing"));
+        QCOMPARE(files[1].error, QStringLiteral("File too large"));
+        QVERIFY(!files[2].error.isEmpty());
+        QCOMPARE(contents(files[3].path), QByteArray("third"));
+        QCOMPARE(entries(dir.path()), (QStringList{"a.svg", "c.svg", "large.svg"}));
+
+        // Without the limit the same batch replaces the old file.
+        files.erase(files.begin() + 2);
+        QVERIFY(writeFilesAtomically(files));
+        QCOMPARE(contents(kept).size(), 1'000'000);
+        QCOMPARE(QFileInfo(kept).permissions() & QFileDevice::WriteOther,
+                 QFileDevice::Permissions());
     }
 };
 
