@@ -16,8 +16,8 @@ from fontTools.ttLib.tables.ttProgram import Program
 from . import metrics as m
 
 # Each band: (anchor edge, other edge). The frame rules are anchored on their
-# outer edge, the reference line on its lower one; the other edge lies on the
-# anchor's side away from the frame's outside (or above the line).
+# outer edge, so that the frame keeps its outer size; the reference line on
+# its lower edge.
 BANDS = (
     (m.TOP_RULE[1], m.TOP_RULE[0]),
     (m.BOTTOM_RULE[0], m.BOTTOM_RULE[1]),
@@ -87,7 +87,7 @@ def instruct(font):
     prep.program = _program(control_value_program())
     font["prep"] = prep
     glyf = font["glyf"]
-    depth = 4
+    depth = 4  # the control-value program's deepest stack
     for name in font.getGlyphOrder():
         g = glyf[name]
         if g.numberOfContours <= 0:
@@ -100,8 +100,4 @@ def instruct(font):
     maxp.maxStackElements = depth
     maxp.maxSizeOfInstructions = max(len(glyf[n].program.getBytecode())
                                      for n in font.getGlyphOrder() if hasattr(glyf[n], "program"))
-    maxp.maxTwilightPoints = 0
-    maxp.maxStorage = 0
-    maxp.maxFunctionDefs = 0
-    maxp.maxInstructionDefs = 0
-    maxp.maxZones = 1
+    maxp.maxZones = 1  # no twilight points
