@@ -7,12 +7,10 @@ import os
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.cu2quPen import Cu2QuPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
-from fontTools.ttLib import newTable
 from fontTools.ttLib.tables.O_S_2f_2 import Panose
-from fontTools.ttLib.tables.ttProgram import Program
 
 from . import metrics as m
-from . import names, union
+from . import hinting, names, union
 from .families import (ascii, characteristics, dimensioning, frames, framed_text, modifiers,
                        other_shapes, surface, units, weld_ends, weld_text, weld_types)
 
@@ -112,18 +110,6 @@ def _panose():
     return p
 
 
-def _keep_outlines_unsnapped(font):
-    """A control-value program that does nothing. FreeType auto-hints a TrueType
-    font that has no instructions at all even when full hinting is asked for,
-    snapping each glyph on its own, so the rules of neighbouring glyphs land
-    on different pixel rows; with a program present it scales them alike."""
-    prep = newTable("prep")
-    prep.program = Program()
-    prep.program.fromAssembly(["PUSHB[ ]", "0", "POP[ ]"])
-    font["prep"] = prep
-    font["maxp"].maxStackElements = 1  # the one value pushed above
-
-
 def build(manifest, epoch=None):
     """Returns the font as a fontTools TTFont (fsType still to be chosen)."""
     glyphs = dict(sorted(all_glyphs(manifest).items()))
@@ -183,7 +169,7 @@ def build(manifest, epoch=None):
     )
     fb.setupPost(isFixedPitch=0, underlinePosition=-200, underlineThickness=m.RULE)
     fb.setupMaxp()
-    _keep_outlines_unsnapped(fb.font)
+    hinting.instruct(fb.font)
     font = fb.font
     font.recalcTimestamp = False
     return font
