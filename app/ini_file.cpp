@@ -1,9 +1,11 @@
 #include "ini_file.h"
 
+#include "atomic_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLatin1StringView>
-#include <QSaveFile>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -69,49 +71,72 @@ IniFile IniFile::parse(QByteArray text) {
     IniFile ini;
     ini.raw_ = std::move(text);
     QByteArrayView all(ini.raw_);
-    if (all.startsWith("\xEF\xBB\xBF"))
+    ini.lines_.reserve(std::size_t(ini.raw_.count('\n')) + 1);
+    // A byte-order mark counts only at the very start of the file.
+    if (all.startsWith("\xEF\xBB\xBF")) {
+        ini.bom_ = all.first(3);
         all = all.sliced(3);
+    }
     qsizetype pos = 0;
     while (pos < all.size()) {
         qsizetype end = pos;
         while (end < all.size() && all[end] != '\n' && all[end] != '\r')
             ++end;
-        const QByteArrayView line = all.sliced(pos, end - pos).trimmed();
-        pos = end + 1;
-        if (end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n')
-            ++pos;
-
-        if (line.isEmpty() || line.front() == ';')
-            continue;
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            ini.sections_.push_back({line.sliced(1, line.size() - 2).trimmed(), true, {}});
-            continue;
-        }
-        if (ini.sections_.empty())
-            ini.sections_.push_back({{}, false, {}});
-        Entry e;
-        const qsizetype eq = line.indexOf('=');
-        e.has_value = eq >= 0;
-        e.key = e.has_value ? line.first(eq).trimmed() : line;
-        if (e.has_value)
-            e.value = line.sliced(eq + 1).trimmed();
-        ini.sections_.back().entries.push_back(e);
+        qsizetype next = end < all.size() ? end + 1 : end;
+        if (next < all.size() && all[end] == '\r' && all[next] == '\n')
+            ++next;
+        Line line{
+            Line::Kind::Other, all.sliced(pos, end - pos), all.sliced(end, next - end), {}, {}};
+        if (ini.lines_.empty() && !line.end.isEmpty())
+            ini.line_end_ = line.end;
+        classify(line);
+        if (line.kind == Line::Kind::Header)
+            ini.headers_.push_back(ini.lines_.size());
+        ini.lines_.push_back(line);
+        pos = next;
     }
     return ini;
 }
 
-const IniFile::Section *IniFile::find_section(QStringView name) const {
-    for (const Section &s : sections_)
-        if (s.header && same_name(s.name, name))
-            return &s;
-    return nullptr;
+void IniFile::classify(Line &line) {
+    const QByteArrayView content = line.text.trimmed();
+    line.name = {};
+    line.value = {};
+    if (content.isEmpty()) {
+        line.kind = Line::Kind::Blank;
+    } else if (content.front() == ';') {
+        line.kind = Line::Kind::Comment;
+    } else if (content.size() >= 2 && content.front() == '[' && content.back() == ']') {
+        line.kind = Line::Kind::Header;
+        line.name = content.sliced(1, content.size() - 2).trimmed();
+    } else if (const qsizetype eq = content.indexOf('='); eq >= 0) {
+        line.kind = Line::Kind::Entry;
+        line.name = content.first(eq).trimmed();
+        line.value = content.sliced(eq + 1).trimmed();
+    } else {
+        line.kind = Line::Kind::Other;
+    }
+}
+
+std::size_t IniFile::find_header(QStringView name) const {
+    for (const std::size_t i : headers_)
+        if (same_name(lines_[i].name, name))
+            return i;
+    return lines_.size();
+}
+
+std::size_t IniFile::section_end(std::size_t header) const {
+    const auto next = std::upper_bound(headers_.begin(), headers_.end(), header);
+    return next == headers_.end() ? lines_.size() : *next;
 }
 
 std::optional<QString> IniFile::value(QStringView section, QStringView key) const {
-    if (const Section *s = find_section(section))
-        for (const Entry &e : s->entries)
-            if (e.has_value && same_name(e.key, key))
-                return QString::fromUtf8(e.value);
+    const std::size_t header = find_header(section);
+    if (header == lines_.size())
+        return std::nullopt;
+    for (std::size_t i = header + 1, end = section_end(header); i < end; ++i)
+        if (lines_[i].kind == Line::Kind::Entry && same_name(lines_[i].name, key))
+            return QString::fromUtf8(lines_[i].value);
     return std::nullopt;
 }
 
@@ -125,40 +150,62 @@ bool IniFile::read_bool(QStringView section, QStringView key, bool fallback) con
     return n ? *n != 0 : fallback;
 }
 
-QByteArrayView IniFile::keep(QStringView text) {
-    owned_.push_back(text.toUtf8());
+QByteArrayView IniFile::keep(QByteArray text) {
+    owned_.push_back(std::move(text));
     return owned_.back();
 }
 
+void IniFile::insert_line(std::size_t at, QByteArray text) {
+    // The line before a new one must end; the last line of a file may not.
+    if (at > 0 && lines_[at - 1].end.isEmpty())
+        lines_[at - 1].end = line_end_;
+    Line line{Line::Kind::Other, keep(std::move(text)), line_end_, {}, {}};
+    classify(line);
+    lines_.insert(lines_.begin() + qsizetype(at), line);
+    auto later = std::lower_bound(headers_.begin(), headers_.end(), at);
+    for (auto i = later; i != headers_.end(); ++i)
+        ++*i;
+    if (line.kind == Line::Kind::Header)
+        headers_.insert(later, at);
+}
+
 void IniFile::write_string(QStringView section, QStringView key, QStringView value) {
-    auto *s = const_cast<Section *>(find_section(section));
-    if (!s) {
-        sections_.push_back({keep(section), true, {}});
-        s = &sections_.back();
+    std::size_t header = find_header(section);
+    if (header == lines_.size()) {
+        // A new section at the end, set off by an empty line and followed by one.
+        if (!lines_.empty() && lines_.back().kind != Line::Kind::Blank)
+            insert_line(lines_.size(), {});
+        header = lines_.size();
+        insert_line(header, '[' + section.toUtf8() + ']');
+        insert_line(header + 1, {});
     }
-    const QByteArrayView v = keep(value);
-    for (Entry &e : s->entries)
-        if (e.has_value && same_name(e.key, key)) {
-            e.key = keep(key);
-            e.value = v;
+    const QByteArray value_bytes = value.toUtf8();
+    const QByteArray line = key.toUtf8() + '=' + value_bytes;
+    const std::size_t end = section_end(header);
+    std::size_t last_content = header;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        Line &l = lines_[i];
+        if (l.kind == Line::Kind::Entry && same_name(l.name, key)) {
+            if (l.value != value_bytes) {
+                l.text = keep(line);
+                classify(l);
+            }
             return;
         }
-    s->entries.push_back({keep(key), v, true});
+        if (l.kind != Line::Kind::Blank && l.kind != Line::Kind::Comment)
+            last_content = i;
+    }
+    // After the section's last entry: its trailing empty lines and comments
+    // stay before the next section, where they belong.
+    insert_line(last_content + 1, line);
 }
 
 QByteArray IniFile::text() const {
     QByteArray out;
-    for (const Section &s : sections_) {
-        if (s.header)
-            out.append('[').append(s.name).append("]\n");
-        for (const Entry &e : s.entries) {
-            out.append(e.key);
-            if (e.has_value)
-                out.append('=').append(e.value);
-            out.append('\n');
-        }
-        out.append('\n');
-    }
+    out.reserve(raw_.size() + 64 * qsizetype(owned_.size()));
+    out.append(bom_);
+    for (const Line &l : lines_)
+        out.append(l.text).append(l.end);
     return out;
 }
 
@@ -193,11 +240,10 @@ IniLoad load_ini_file(const QString &path) {
 }
 
 bool save_ini_file(const IniFile &ini, const QString &path, QString *error) {
-    QSaveFile f(path);
-    const QByteArray text = ini.text();
-    if (f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit())
+    QString reason;
+    if (writeFileAtomically(path, ini.text(), reason))
         return true;
     if (error)
-        *error = f.errorString();
+        *error = reason;
     return false;
 }

@@ -1,5 +1,6 @@
 // INI text held in memory: read completely, looked up and changed there, and
-// written back whole, so sections and keys of other programs survive.
+// written back whole, every line that was not changed as it was, so sections,
+// keys, comments and empty lines of other programs survive.
 #pragma once
 
 #include <QByteArray>
@@ -22,8 +23,8 @@ public:
 
     // Reads INI text in UTF-8. Blanks around lines, names and values are
     // ignored, as are empty lines, lines beginning with ";" and a byte-order
-    // mark. Lines end with LF, CRLF or CR. A value is the text after the first
-    // "=". Lines before the first section are kept as they are.
+    // mark at the very start of the text. Lines end with LF, CRLF or CR. A
+    // value is the text after the first "=".
     static IniFile parse(QByteArray text);
 
     // Section and key names are compared without regard to letter case; the
@@ -33,32 +34,38 @@ public:
     // An integer value other than 0 is true; a value that is no integer gives `fallback`.
     bool read_bool(QStringView section, QStringView key, bool fallback) const;
 
-    // Sets the key's value, adding the section or the key at its end when missing.
+    // Sets the key's value: a changed value rewrites the key's line as
+    // "key=value"; a missing key goes after the section's last entry, a missing
+    // section at the end of the text, followed by an empty line.
     void write_string(QStringView section, QStringView key, QStringView value);
 
-    // The whole file: every section as "[name]", its "key=value" lines and an
-    // empty line, each ended by LF.
+    // The whole text: every line as it was read, unless write_string changed
+    // it, with its own line break; added lines end like the text's first line.
     QByteArray text() const;
 
 private:
     // Views into `raw_` or into `owned_`, whose bytes never change or move.
-    struct Entry {
-        QByteArrayView key;
+    struct Line {
+        enum class Kind { Blank, Comment, Header, Entry, Other };
+        Kind kind;
+        QByteArrayView text; // as written, without its line break
+        QByteArrayView end;  // its line break; empty for a last line without one
+        QByteArrayView name; // a header's section name or an entry's key
         QByteArrayView value;
-        bool has_value = false; // a line without "=" is kept as it was
-    };
-    struct Section {
-        QByteArrayView name;
-        bool header = true; // false for the lines before the first section
-        std::vector<Entry> entries;
     };
 
-    const Section *find_section(QStringView name) const;
-    QByteArrayView keep(QStringView text);
+    static void classify(Line &line);
+    std::size_t find_header(QStringView name) const;
+    std::size_t section_end(std::size_t header) const;
+    QByteArrayView keep(QByteArray text);
+    void insert_line(std::size_t at, QByteArray text);
 
     QByteArray raw_;
     std::vector<QByteArray> owned_;
-    std::vector<Section> sections_;
+    QByteArrayView bom_;
+    QByteArrayView line_end_ = "\n";
+    std::vector<Line> lines_;
+    std::vector<std::size_t> headers_; // the section headers' places in `lines_`, in order
 };
 
 // What reading an INI file from disk gave.
@@ -79,7 +86,6 @@ inline constexpr qint64 max_ini_file_size = 32 * 1024 * 1024;
 
 IniLoad load_ini_file(const QString &path);
 
-// Writes the file through a temporary file renamed over the old one, so a
-// failed write leaves the old file as it was. On failure returns false and
-// says why in `error`.
+// Writes the file whole or not at all (writeFileAtomically): a failed write
+// leaves the old file as it was. On failure returns false and says why in `error`.
 bool save_ini_file(const IniFile &ini, const QString &path, QString *error);

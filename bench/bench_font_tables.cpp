@@ -14,10 +14,10 @@ std::filesystem::path font_path;
 
 void both_tables(benchmark::State &state) {
     for (auto _ : state) {
-        TOS2Info os2;
-        GetOS2Info(font_path, os2);
-        TFontNameInfo names;
-        GetFontVersionInfo(font_path, names);
+        Os2Info os2;
+        readOs2Info(font_path, os2);
+        FontNameInfo names;
+        readFontNames(font_path, names);
         benchmark::DoNotOptimize(os2);
         benchmark::DoNotOptimize(names);
     }
@@ -27,8 +27,8 @@ void name_table_in_memory(benchmark::State &state) {
     std::ifstream in(font_path, std::ios::binary);
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
     for (auto _ : state) {
-        TFontNameInfo names;
-        read_font_name_info(file, names);
+        FontNameInfo names;
+        readFontNames(file, names);
         benchmark::DoNotOptimize(names);
     }
 }
@@ -44,11 +44,11 @@ BENCHMARK(name_table_in_memory)
 int main(int argc, char **argv) {
     // The font lies beside the benchmark, as beside the program.
     font_path = std::filesystem::canonical("/proc/self/exe").parent_path() / "sorvik.ttf";
-    TOS2Info os2;
-    GetOS2Info(font_path, os2);
-    TFontNameInfo names;
-    GetFontVersionInfo(font_path, names);
-    if (os2.usWeightClass != 400 || os2.fsType != 0 || names.Version != u"Version 1.000") {
+    Os2Info os2;
+    readOs2Info(font_path, os2);
+    FontNameInfo names;
+    readFontNames(font_path, names);
+    if (os2.usWeightClass != 400 || os2.fsType != 0 || names.version != u"Version 1.000") {
         std::fprintf(stderr, "%s is not read right\n", font_path.c_str());
         return 1;
     }

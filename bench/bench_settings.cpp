@@ -28,8 +28,8 @@ QByteArray read_and_rewrite(const QByteArray &text) {
 }
 
 void run(benchmark::State &state, const QByteArray &text) {
-    // The output first: the file comes back as it was.
-    if (!read_and_rewrite(text).endsWith("[SorvikWizard]\nFontSize=12\nImageOnly=1\n\n")) {
+    // The output first: the file comes back byte for byte as it was.
+    if (read_and_rewrite(text) != text) {
         state.SkipWithError("wrong output");
         return;
     }

@@ -18,6 +18,15 @@ struct FrameSelection {
     bool operator==(const FrameSelection &) const = default;
 };
 
+// A whole callout: the Top line's frame and, in composite mode, the Bottom
+// line's and the composite symbol the two share (zero when none is chosen).
+struct FrameCallout {
+    FrameSelection upper;
+    bool composite = false;
+    FrameSelection lower;
+    char16_t composite_symbol = 0;
+};
+
 // The frame as a symbol string: left end, compartments with dividers, right end;
 // empty when nothing is chosen.
 QString compose_frame(const FrameSelection &sel);

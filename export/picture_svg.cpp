@@ -2,28 +2,32 @@
 
 #include <QPainterPath>
 #include <QRawFont>
+#include <charconv>
 #include <cmath>
 
 namespace {
 
 void put_number(QByteArray &out, qreal v) {
+    // Formatted in place: a drawing holds thousands of numbers.
     qint64 m = std::llround(v * 1000);
+    char text[32];
+    char *end = text;
     if (m < 0) {
-        out += '-';
+        *end++ = '-';
         m = -m;
     }
-    out += QByteArray::number(m / 1000);
-    int frac = int(m % 1000);
-    if (frac == 0)
-        return;
-    int digits = 3;
-    while (frac % 10 == 0) {
-        frac /= 10;
-        --digits;
+    end = std::to_chars(end, text + sizeof text, m / 1000).ptr;
+    if (int frac = int(m % 1000); frac != 0) {
+        *end++ = '.';
+        const char digits[3] = {char('0' + frac / 100), char('0' + frac / 10 % 10),
+                                char('0' + frac % 10)};
+        int count = 3;
+        while (digits[count - 1] == '0')
+            --count;
+        for (int i = 0; i < count; ++i)
+            *end++ = digits[i];
     }
-    out += '.';
-    const QByteArray f = QByteArray::number(frac);
-    out += QByteArray(digits - f.size(), '0') + f;
+    out.append(text, end - text);
 }
 
 void put_point(QByteArray &out, qreal x, qreal y) {

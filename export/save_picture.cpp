@@ -1,11 +1,11 @@
 #include "save_picture.h"
 
+#include "atomic_file.h"
 #include "picture_svg.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 PictureType picture_type(const QString &path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -39,15 +39,8 @@ QString save_picture_file(const QString &path, const RenderInput &in, SymbolRend
         break;
     }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!writeFileAtomically(path, bytes, reason))
         return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
     return {};
 }

@@ -1,6 +1,7 @@
 #include "bundled_font.h"
 #include "font_places.h"
 #include "font_platform.h"
+#include "home_folder.h"
 #include "user_font_install.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 
 FontPlatform font_platform(const QString &program_dir) {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString home = QDir::homePath();
+    const QString home = userHomeFolder();
     const UserFontInstall install{
         find_bundled_font(program_dir, embeddable_font_file),
         linux_user_font_folder(home, env.value(QStringLiteral("XDG_DATA_HOME"))),

@@ -3,6 +3,7 @@
 #include "bundled_font.h"
 #include "font_tables.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,7 +16,7 @@ std::filesystem::path native_path(const QString &path) {
 } // namespace
 
 bool font_file_exists(const QString &path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return QDir::isAbsolutePath(path) && QFileInfo(path).isFile();
 }
 
 QStringList font_candidates(const FontFolders &folders) {
@@ -23,8 +24,16 @@ QStringList font_candidates(const FontFolders &folders) {
             folders.user + embeddable_font_file, folders.user + non_embeddable_font_file};
 }
 
+bool usable_font_file(const QString &path) {
+    return font_file_exists(path) && isWholeFont(native_path(path));
+}
+
 QString get_font_filename(const FontFolders &folders) {
-    for (const QString &candidate : font_candidates(folders))
+    const QStringList candidates = font_candidates(folders);
+    for (const QString &candidate : candidates)
+        if (usable_font_file(candidate))
+            return candidate;
+    for (const QString &candidate : candidates)
         if (font_file_exists(candidate))
             return candidate;
     return font_not_found;
@@ -47,11 +56,16 @@ void get_font_version(const QString &path, FontLabels &labels) {
         labels.embed = QStringLiteral("---");
         return;
     }
-    TFontNameInfo names;
-    GetFontVersionInfo(native_path(path), names);
-    labels.version = QStringLiteral("Font ") + QString::fromStdU16String(names.Version);
-    TOS2Info os2;
-    GetOS2Info(native_path(path), os2);
+    if (!usable_font_file(path)) {
+        labels.version = not_usable_font;
+        labels.embed = QStringLiteral("---");
+        return;
+    }
+    FontNameInfo names;
+    readFontNames(native_path(path), names);
+    labels.version = QStringLiteral("Font ") + QString::fromStdU16String(names.version);
+    Os2Info os2;
+    readOs2Info(native_path(path), os2);
     if (const auto text = embedding_text(os2.fsType))
         labels.embed = *text;
 }
@@ -65,9 +79,10 @@ FontMessage install_font(const FontPlatform &platform) {
     const QString embeddable_system = platform.folders.system + embeddable_font_file;
     const QString embeddable_user = platform.folders.user + embeddable_font_file;
     const QString non_embeddable_user = platform.folders.user + non_embeddable_font_file;
-    const bool a = font_file_exists(embeddable_system);
-    const bool u = font_file_exists(embeddable_user);
-    const bool n = font_file_exists(non_embeddable_user);
+    // A file that is no whole font does not count: Install Font replaces it.
+    const bool a = usable_font_file(embeddable_system);
+    const bool u = usable_font_file(embeddable_user);
+    const bool n = usable_font_file(non_embeddable_user);
 
     const auto message = [](const QString &title, const QString &path, const QString &closing) {
         return FontMessage{title, QStringLiteral("to ") + path + u'\n' + closing};

@@ -12,6 +12,7 @@
 inline const QString font_not_found = QStringLiteral("Font File not found");
 inline const QString restart_line = QStringLiteral(" May need to restart to take effect.");
 inline const QString reboot_line = QStringLiteral(" May need to reboot to take effect.");
+inline const QString not_usable_font = QStringLiteral("Not a usable font file");
 
 // The system-wide and the per-user font folder, each ending in "/".
 struct FontFolders {
@@ -23,7 +24,8 @@ struct FontFolders {
 // in the system-wide folder, then in the per-user folder.
 QStringList font_candidates(const FontFolders &folders);
 
-// Path of the first candidate that is a file (links followed), or "Font File not found".
+// Path of the first candidate that is a usable font, else of the first that is
+// a file (links followed), else "Font File not found".
 QString get_font_filename(const FontFolders &folders);
 
 // The three labels of the Settings page, with their texts before the first refresh.
@@ -36,7 +38,8 @@ struct FontLabels {
 // The embedding label for a whole fsType value, or nothing when the label keeps its text.
 std::optional<QString> embedding_text(std::uint16_t fsType);
 
-// Sets the version and embedding labels from the font file at `path`.
+// Sets the version and embedding labels from the font file at `path`; a file
+// that is no usable font says so in the version label, with "---" for embedding.
 void get_font_version(const QString &path, FontLabels &labels);
 
 // The refresh done at start-up and after "Install Font".
@@ -70,5 +73,9 @@ FontMessage install_font(const FontPlatform &platform);
 // The text of the message box: title, line feed, text.
 QString message_box_text(const FontMessage &message);
 
-// Whether a file (not a folder) is at `path`, following links.
+// Whether a file (not a folder) is at the absolute `path`, following links.
 bool font_file_exists(const QString &path);
+
+// Whether that file is also a whole font (isWholeFont): only such a file
+// counts as installed.
+bool usable_font_file(const QString &path);

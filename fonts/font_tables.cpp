@@ -1,5 +1,7 @@
 #include "font_tables.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,60 +10,239 @@
 
 namespace {
 
-constexpr std::size_t min_file_size = 50;
+constexpr std::uint64_t min_file_size = 50;
 constexpr std::size_t os2_size = 96;
-constexpr std::size_t min_table_offset = 11;
+constexpr std::uint64_t min_table_offset = 11;
+constexpr std::size_t header_size = 12;
+constexpr std::size_t directory_entry_size = 16;
 constexpr std::size_t name_header_size = 6;
 constexpr std::size_t name_record_size = 12;
-constexpr std::size_t directory_start = 12;
-constexpr std::size_t directory_entry_size = 16;
+// Where a name record's fields lie in it.
+constexpr std::size_t record_platform = 0;
+constexpr std::size_t record_name_id = 6;
+constexpr std::size_t record_length = 8;
+constexpr std::size_t record_offset = 10;
 constexpr std::uint16_t macintosh_platform = 1;
 constexpr std::uint16_t max_string_length = 63;
 
-bool is_truetype(std::span<const std::uint8_t> file) {
-    static constexpr std::uint8_t signature[4] = {0x00, 0x01, 0x00, 0x00};
-    return file.size() >= min_file_size && std::memcmp(file.data(), signature, 4) == 0;
-}
+// Where the reader's bytes come from: a file in memory, or an open file read
+// piece by piece. A piece is given only when it lies wholly within the file.
+class FontSource {
+public:
+    virtual ~FontSource() = default;
+    virtual std::uint64_t size() const = 0;
+    virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
 
-// Closes the descriptor on every path out of the loader.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
+    bool holds(std::uint64_t offset, std::uint64_t length) const {
+        return length <= size() && offset <= size() - length;
+    }
+    std::optional<std::vector<std::uint8_t>> piece(std::uint64_t offset, std::size_t length) const {
+        if (!holds(offset, length))
+            return std::nullopt;
+        std::vector<std::uint8_t> bytes(length);
+        if (!read(offset, bytes))
+            return std::nullopt;
+        return bytes;
     }
 };
 
-// The whole file at `path`, read at once; empty when the file is missing, not
-// a regular file, unreadable, shorter than 50 bytes or not a TrueType font.
-std::vector<std::uint8_t> load_font_file(const std::filesystem::path &path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return {};
-    // Non-blocking, so a pipe put at the path in the meantime cannot hang the open.
-    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0)
-        return {};
-    struct stat status;
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size < static_cast<off_t>(min_file_size))
-        return {};
+class MemorySource final : public FontSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        if (!holds(offset, out.size()))
+            return false;
+        if (!out.empty())
+            std::memcpy(out.data(), bytes_.data() + offset, out.size());
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+class FileSource final : public FontSource {
+public:
+    explicit FileSource(const std::filesystem::path &path) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            return;
+        // Non-blocking, so a pipe put at the path in the meantime cannot hang the open.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat status;
+        if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+            size_ = static_cast<std::uint64_t>(status.st_size);
+    }
+    ~FileSource() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileSource(const FileSource &) = delete;
+    FileSource &operator=(const FileSource &) = delete;
+
+    std::uint64_t size() const override { return size_; }
+    bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        if (!holds(offset, out.size()))
+            return false;
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
+                                      static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) // cut short since the size was taken
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+bool isTrueType(const FontSource &file) {
+    static constexpr std::uint8_t signature[4] = {0x00, 0x01, 0x00, 0x00};
     std::uint8_t head[4];
-    if (::pread(file.fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
-        head[0] != 0 || head[1] != 1 || head[2] != 0 || head[3] != 0)
-        return {};
-    const auto length = static_cast<std::size_t>(status.st_size);
-    std::vector<std::uint8_t> buffer(length);
-    if (::pread(file.fd, buffer.data(), length, 0) != static_cast<ssize_t>(length))
-        return {};
-    return buffer;
+    return file.size() >= min_file_size && file.read(0, head) &&
+           std::memcmp(head, signature, 4) == 0;
 }
 
-std::int16_t s16(std::uint16_t v) {
-    return static_cast<std::int16_t>(v);
+// The table directory's entries that lie within the file.
+std::vector<std::uint8_t> tableDirectory(const FontSource &file) {
+    const auto header = file.piece(0, header_size);
+    if (!header)
+        return {};
+    const std::uint64_t stated = FontBytes(*header).u16(4).value_or(0);
+    const std::uint64_t fitting = (file.size() - header_size) / directory_entry_size;
+    const auto count = static_cast<std::size_t>(std::min(stated, fitting));
+    return file.piece(header_size, count * directory_entry_size)
+        .value_or(std::vector<std::uint8_t>{});
 }
 
-constexpr char16_t mac_roman_high[128] = {
+// Offset of the first directory entry whose tag is exactly `tag`, or 0.
+std::uint64_t findTable(const FontSource &file, const char (&tag)[5]) {
+    const std::vector<std::uint8_t> entries = tableDirectory(file);
+    const FontBytes view(entries);
+    for (std::size_t entry = 0; view.holds(entry, directory_entry_size);
+         entry += directory_entry_size)
+        if (std::memcmp(entries.data() + entry, tag, 4) == 0)
+            return view.u32(entry + 8).value_or(0);
+    return 0;
+}
+
+template <typename T> struct Os2Field {
+    std::size_t offset;
+    T Os2Info::*field;
+};
+
+constexpr Os2Field<std::uint16_t> os2Unsigned16[] = {
+    {0, &Os2Info::version},          {4, &Os2Info::usWeightClass}, {6, &Os2Info::usWidthClass},
+    {8, &Os2Info::fsType},           {62, &Os2Info::fsSelection},  {64, &Os2Info::usFirstCharIndex},
+    {66, &Os2Info::usLastCharIndex}, {74, &Os2Info::usWinAscent},  {76, &Os2Info::usWinDescent},
+    {90, &Os2Info::usDefaultChar},   {92, &Os2Info::usBreakChar},  {94, &Os2Info::usMaxContext},
+};
+
+constexpr Os2Field<std::int16_t> os2Signed16[] = {
+    {2, &Os2Info::xAvgCharWidth},        {10, &Os2Info::ySubscriptXSize},
+    {12, &Os2Info::ySubscriptYSize},     {14, &Os2Info::ySubscriptXOffset},
+    {16, &Os2Info::ySubscriptYOffset},   {18, &Os2Info::ySuperscriptXSize},
+    {20, &Os2Info::ySuperscriptYSize},   {22, &Os2Info::ySuperscriptXOffset},
+    {24, &Os2Info::ySuperscriptYOffset}, {26, &Os2Info::yStrikeoutSize},
+    {28, &Os2Info::yStrikeoutPosition},  {30, &Os2Info::sFamilyClass},
+    {68, &Os2Info::sTypoAscender},       {70, &Os2Info::sTypoDescender},
+    {72, &Os2Info::sTypoLineGap},        {86, &Os2Info::sxHeight},
+    {88, &Os2Info::sCapHeight},
+};
+
+constexpr Os2Field<std::uint32_t> os2Unsigned32[] = {
+    {78, &Os2Info::ulCodePageRange1},
+    {82, &Os2Info::ulCodePageRange2},
+};
+
+constexpr std::size_t panose_offset = 32;
+constexpr std::size_t vendor_offset = 58;
+
+// The 96 bytes of the OS/2 table, or nothing.
+std::optional<std::vector<std::uint8_t>> os2Table(const FontSource &file) {
+    if (!isTrueType(file))
+        return std::nullopt;
+    const std::uint64_t offset = findTable(file, "OS/2");
+    if (offset < min_table_offset)
+        return std::nullopt;
+    return file.piece(offset, os2_size);
+}
+
+void readOs2(const FontSource &file, Os2Info &info) {
+    info = Os2Info{};
+    const auto bytes = os2Table(file);
+    if (!bytes)
+        return;
+    const FontBytes table(*bytes);
+    for (const auto &[offset, field] : os2Unsigned16)
+        info.*field = table.u16(offset).value_or(0);
+    for (const auto &[offset, field] : os2Signed16)
+        info.*field = static_cast<std::int16_t>(table.u16(offset).value_or(0));
+    for (const auto &[offset, field] : os2Unsigned32)
+        info.*field = table.u32(offset).value_or(0);
+    std::memcpy(info.panose, bytes->data() + panose_offset, sizeof info.panose);
+    std::memcpy(info.achVendID, bytes->data() + vendor_offset, sizeof info.achVendID);
+}
+
+void readNames(const FontSource &file, FontNameInfo &info) {
+    info = FontNameInfo{};
+    if (!isTrueType(file))
+        return;
+    const std::uint64_t table = findTable(file, "name");
+    const auto header = file.piece(table, name_header_size);
+    if (table < min_table_offset || !header)
+        return;
+    const std::uint64_t stated = FontBytes(*header).u16(2).value_or(0);
+    const std::uint64_t storage = table + FontBytes(*header).u16(4).value_or(0);
+    // The records that lie within the file, read at once.
+    const std::uint64_t first_record = table + name_header_size;
+    const std::uint64_t fitting = (file.size() - first_record) / name_record_size;
+    const auto count = static_cast<std::size_t>(std::min(stated, fitting));
+    const auto records = file.piece(first_record, count * name_record_size);
+    if (!records)
+        return;
+    const FontBytes view(*records);
+    for (const auto &[name_id, field] : fontNameFields) {
+        for (std::size_t record = 0; record < records->size(); record += name_record_size) {
+            const std::uint16_t platform = view.u16(record + record_platform).value_or(0);
+            const std::uint16_t id = view.u16(record + record_name_id).value_or(0);
+            const std::uint16_t length = view.u16(record + record_length).value_or(0);
+            if (id != name_id || platform != macintosh_platform || length < 1 ||
+                length > max_string_length)
+                continue;
+            const std::uint64_t at = storage + view.u16(record + record_offset).value_or(0);
+            const auto string = file.piece(at, length);
+            if (!string)
+                continue;
+            info.*field = macRomanText(*string);
+            break;
+        }
+    }
+}
+
+bool wholeFont(const FontSource &file) {
+    const auto header = file.piece(0, header_size);
+    if (!header || !os2Table(file))
+        return false;
+    const std::size_t stated = FontBytes(*header).u16(4).value_or(0);
+    const std::vector<std::uint8_t> entries = tableDirectory(file);
+    if (stated == 0 || entries.size() != stated * directory_entry_size)
+        return false;
+    const FontBytes view(entries);
+    for (std::size_t entry = 0; entry < entries.size(); entry += directory_entry_size)
+        if (!file.holds(view.u32(entry + 8).value_or(0), view.u32(entry + 12).value_or(0)))
+            return false;
+    return true;
+}
+
+constexpr char16_t macRomanHigh[128] = {
     0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3,
     0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
     0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3,
@@ -76,199 +257,60 @@ constexpr char16_t mac_roman_high[128] = {
 
 } // namespace
 
-void CopyMemory(void *destination, const void *source, std::size_t length) noexcept {
-    if (length > 0)
-        std::memcpy(destination, source, length);
+std::u16string *fontNameField(int nameId, FontNameInfo &info) noexcept {
+    for (const auto &[id, field] : fontNameFields)
+        if (id == nameId)
+            return &(info.*field);
+    return nullptr;
 }
 
-int get_next_item_number(int id) noexcept {
-    if (id == name_chain_end)
-        return 0;
-    if (id == 0)
-        return 1;
-    if (id == 1)
-        return 3;
-    if (id >= 3 && id < 22)
-        return id + 1;
-    return name_chain_end;
-}
-
-std::u16string *font_info_field(int id, TFontNameInfo &info) noexcept {
-    switch (id) {
-    case 0:
-        return &info.Copyright;
-    case 1:
-        return &info.FamilyName;
-    case 3:
-        return &info.UniqueIdentifier;
-    case 4:
-        return &info.FontName;
-    case 5:
-        return &info.Version;
-    case 6:
-        return &info.PostscriptName;
-    case 7:
-        return &info.Trademark;
-    case 8:
-        return &info.Manufacturer;
-    case 9:
-        return &info.Designer;
-    case 10:
-        return &info.Description;
-    case 11:
-        return &info.URLVendor;
-    case 12:
-        return &info.URLDesigner;
-    case 13:
-        return &info.LicenseDescription;
-    case 14:
-        return &info.LisenceInfoURL;
-    case 15:
-        return &info.Reserved;
-    case 16:
-        return &info.PreferedFamily;
-    case 17:
-        return &info.PreferedSubFalily;
-    case 19:
-        return &info.SampleText;
-    case 20:
-        return &info.PostScriptCIDname;
-    case 21:
-        return &info.WWSFamilyName;
-    case 22:
-        return &info.WWSSubfamilyName;
-    default:
-        return nullptr;
-    }
-}
-
-void set_font_info(int id, TFontNameInfo &info, std::u16string text) {
-    if (std::u16string *field = font_info_field(id, info))
-        *field = std::move(text);
-}
-
-std::u16string mac_roman_text(std::span<const std::uint8_t> bytes) {
+std::u16string macRomanText(std::span<const std::uint8_t> bytes) {
     std::u16string text;
     text.reserve(bytes.size());
     for (const std::uint8_t b : bytes)
-        text.push_back(b < 0x80 ? char16_t{b} : mac_roman_high[b - 0x80]);
+        text.push_back(b < 0x80 ? char16_t{b} : macRomanHigh[b - 0x80]);
     return text;
 }
 
-std::size_t find_table(const FontBytes &file, const char (&tag)[5]) noexcept {
-    const std::uint16_t count = file.u16(4).value_or(0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t entry = directory_start + directory_entry_size * i;
-        const auto bytes = file.bytes(entry, directory_entry_size);
-        if (!bytes)
-            break;
-        if (std::memcmp(bytes->data(), tag, 4) == 0)
-            return file.u32(entry + 8).value_or(0);
-    }
-    return 0;
-}
-
-void read_os2_info(std::span<const std::uint8_t> file_bytes, TOS2Info &info) noexcept {
-    info = TOS2Info{};
-    if (!is_truetype(file_bytes))
-        return;
-    const FontBytes file(file_bytes);
-    const std::size_t offset = find_table(file, "OS/2");
-    const auto table_bytes = file.bytes(offset, os2_size);
-    if (offset < min_table_offset || !table_bytes)
-        return;
-    const FontBytes table(*table_bytes);
-    const auto u16 = [&](std::size_t at) { return table.u16(at).value_or(0); };
-    const auto u32 = [&](std::size_t at) { return table.u32(at).value_or(0); };
-    info.version = u16(0);
-    info.xAvgCharWidth = s16(u16(2));
-    info.usWeightClass = u16(4);
-    info.usWidthClass = u16(6);
-    info.fsType = u16(8);
-    info.ySubscriptXSize = s16(u16(10));
-    info.ySubscriptYSize = s16(u16(12));
-    info.ySubscriptXOffset = s16(u16(14));
-    info.ySubscriptYOffset = s16(u16(16));
-    info.ySuperscriptXSize = s16(u16(18));
-    info.ySuperscriptYSize = s16(u16(20));
-    info.ySuperscriptXOffset = s16(u16(22));
-    info.ySuperscriptYOffset = s16(u16(24));
-    info.yStrikeoutSize = s16(u16(26));
-    info.yStrikeoutPosition = s16(u16(28));
-    info.sFamilyClass = s16(u16(30));
-    if (const auto panose = table.bytes(32, sizeof info.panose))
-        CopyMemory(info.panose, panose->data(), sizeof info.panose);
-    if (const auto vendor = table.bytes(58, sizeof info.achVendID))
-        CopyMemory(info.achVendID, vendor->data(), sizeof info.achVendID);
-    info.fsSelection = u16(62);
-    info.usFirstCharIndex = u16(64);
-    info.usLastCharIndex = u16(66);
-    info.sTypoAscender = s16(u16(68));
-    info.sTypoDescender = s16(u16(70));
-    info.sTypoLineGap = s16(u16(72));
-    info.usWinAscent = u16(74);
-    info.usWinDescent = u16(76);
-    info.ulCodePageRange1 = u32(78);
-    info.ulCodePageRange2 = u32(82);
-    info.sxHeight = s16(u16(86));
-    info.sCapHeight = s16(u16(88));
-    info.usDefaultChar = u16(90);
-    info.usBreakChar = u16(92);
-    info.usMaxContext = u16(94);
-}
-
-void read_font_name_info(std::span<const std::uint8_t> file_bytes, TFontNameInfo &info) noexcept {
-    info = TFontNameInfo{};
-    if (!is_truetype(file_bytes))
-        return;
-    const FontBytes file(file_bytes);
-    const std::size_t table = find_table(file, "name");
-    if (table < min_table_offset || !file.holds(table, name_header_size))
-        return;
-    const std::uint16_t count = file.u16(table + 2).value_or(0);
-    const std::size_t storage = table + file.u16(table + 4).value_or(0);
+// Out of memory while reading leaves the record cleared, as the readers promise.
+void readOs2Info(std::span<const std::uint8_t> file, Os2Info &info) noexcept {
     try {
-        for (int id = get_next_item_number(name_chain_end); id != name_chain_end;
-             id = get_next_item_number(id)) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t record = table + name_header_size + name_record_size * i;
-                if (!file.holds(record, name_record_size))
-                    break;
-                const std::uint16_t platform = file.u16(record).value_or(0);
-                const std::uint16_t name_id = file.u16(record + 6).value_or(0);
-                const std::uint16_t length = file.u16(record + 8).value_or(0);
-                if (name_id != id || platform != macintosh_platform || length < 1 ||
-                    length > max_string_length)
-                    continue;
-                const auto string = file.bytes(storage + file.u16(record + 10).value_or(0), length);
-                if (!string)
-                    continue;
-                set_font_info(id, info, mac_roman_text(*string));
-                break;
-            }
-        }
+        readOs2(MemorySource(file), info);
     } catch (...) {
-        // Out of memory for a string of at most 63 characters: the record stays cleared.
-        info = TFontNameInfo{};
+        info = Os2Info{};
     }
 }
 
-void GetOS2Info(const std::filesystem::path &path, TOS2Info &info) noexcept {
-    info = TOS2Info{};
+void readFontNames(std::span<const std::uint8_t> file, FontNameInfo &info) noexcept {
     try {
-        const std::vector<std::uint8_t> file = load_font_file(path);
-        read_os2_info(file, info);
+        readNames(MemorySource(file), info);
     } catch (...) {
-        info = TOS2Info{};
+        info = FontNameInfo{};
     }
 }
 
-void GetFontVersionInfo(const std::filesystem::path &path, TFontNameInfo &info) noexcept {
-    info = TFontNameInfo{};
+void readOs2Info(const std::filesystem::path &path, Os2Info &info) noexcept {
+    info = Os2Info{};
     try {
-        const std::vector<std::uint8_t> file = load_font_file(path);
-        read_font_name_info(file, info);
+        readOs2(FileSource(path), info);
     } catch (...) {
-        info = TFontNameInfo{};
+        info = Os2Info{};
+    }
+}
+
+void readFontNames(const std::filesystem::path &path, FontNameInfo &info) noexcept {
+    info = FontNameInfo{};
+    try {
+        readNames(FileSource(path), info);
+    } catch (...) {
+        info = FontNameInfo{};
+    }
+}
+
+bool isWholeFont(const std::filesystem::path &path) noexcept {
+    try {
+        return wholeFont(FileSource(path));
+    } catch (...) {
+        return false;
     }
 }

@@ -34,10 +34,10 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     for (int i = 1; i < argc; ++i) {
-        TOS2Info os2;
-        GetOS2Info(argv[i], os2);
-        TFontNameInfo names;
-        GetFontVersionInfo(argv[i], names);
+        Os2Info os2;
+        readOs2Info(argv[i], os2);
+        FontNameInfo names;
+        readFontNames(argv[i], names);
         std::string line = "{\"file\": " + json_string(std::string(argv[i]));
         line += ", \"fsType\": " + std::to_string(os2.fsType);
         line +=
@@ -51,10 +51,10 @@ int main(int argc, char *argv[]) {
             "}";
         line += ", \"names\": {";
         const char *separator = "";
-        for (int id = 0; id <= 22; ++id) {
-            const std::u16string *field = font_info_field(id, names);
-            if (field && !field->empty()) {
-                line += separator + ("\"" + std::to_string(id) + "\": ") + json_string(*field);
+        for (const auto &[id, field] : fontNameFields) {
+            if (!(names.*field).empty()) {
+                line +=
+                    separator + ("\"" + std::to_string(id) + "\": ") + json_string(names.*field);
                 separator = ", ";
             }
         }

@@ -7,17 +7,16 @@ import os
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.cu2quPen import Cu2QuPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
-from fontTools.ttLib import newTable
 from fontTools.ttLib.tables.O_S_2f_2 import Panose
-from fontTools.ttLib.tables.ttProgram import Program
 
 from . import metrics as m
-from . import names, union
+from . import hinting, names, union
 from .families import (ascii, characteristics, dimensioning, frames, framed_text, modifiers,
                        other_shapes, surface, units, weld_ends, weld_text, weld_types)
 
+# The families drawn for the code map's code points, keyed by family and meaning.
 FAMILIES = (frames, characteristics, modifiers, framed_text, dimensioning, other_shapes, units,
-            surface, weld_ends, weld_types, weld_text, ascii)
+            surface, weld_ends, weld_types, weld_text)
 
 # 2026-01-01 00:00 UTC, unless SOURCE_DATE_EPOCH says otherwise.
 DEFAULT_EPOCH = 1767225600
@@ -29,34 +28,48 @@ class ManifestMismatch(Exception):
     pass
 
 
-def all_glyphs():
+def all_drawings():
     out = {}
     for family in FAMILIES:
-        for g in family.glyphs():
-            if g.code in out:
-                raise ManifestMismatch(f"U+{g.code:04X} drawn twice")
-            out[g.code] = g
+        for key, maker in family.drawings().items():
+            if key in out:
+                raise ManifestMismatch(f"{key[0]}: {key[1]} is drawn twice")
+            out[key] = maker
     return out
 
 
-def check_against(glyphs, manifest):
-    """Every code point the program uses is drawn as its family, and nothing else beyond ASCII."""
-    listed = {g["code"]: g for g in manifest["glyphs"]}
-    problems = []
-    for code, entry in sorted(listed.items()):
-        g = glyphs.get(code)
+def match(drawings, manifest):
+    """Each code point the code map draws, paired with the drawing of its family
+    and meaning. Fails, naming them, on code points without a drawing and
+    drawings without a code point."""
+    makers, problems = {}, []
+    listed = set()
+    for entry in manifest["glyphs"]:
         if not entry["outline"]:
-            if g is not None and g.outline.contours:
-                problems.append(f"U+{code:04X} must have no outline")
-        elif g is None:
-            problems.append(f"U+{code:04X} ({entry['family']}: {entry['meaning']}) is not drawn")
-        elif g.family != entry["family"]:
-            problems.append(f"U+{code:04X} is drawn as {g.family}, listed as {entry['family']}")
-    for code in sorted(set(glyphs) - set(listed)):
-        if code > 0x7E:
-            problems.append(f"U+{code:04X} is drawn but not listed")
+            continue  # reserved: left blank
+        code, key = entry["code"], (entry["family"], entry["meaning"])
+        name = f"U+{code:04X} ({key[0]}: {key[1]})"
+        if key in listed:
+            problems.append(f"{name} has the family and meaning of another code point")
+        elif code <= 0x7E:
+            problems.append(f"{name} is a plain ASCII character")
+        elif key not in drawings:
+            problems.append(f"{name} has no drawing")
+        else:
+            makers[code] = drawings[key]
+        listed.add(key)
+    for family, meaning in sorted(set(drawings) - listed):
+        problems.append(f"{family}: {meaning} is drawn but has no code point")
     if problems:
         raise ManifestMismatch("\n".join(problems))
+    return makers
+
+
+def all_glyphs(manifest):
+    """The code map's glyphs drawn by meaning, and plain ASCII."""
+    glyphs = {code: maker(code) for code, maker in match(all_drawings(), manifest).items()}
+    glyphs.update((g.code, g) for g in ascii.glyphs())
+    return glyphs
 
 
 def glyph_name(code):
@@ -97,23 +110,9 @@ def _panose():
     return p
 
 
-def _keep_outlines_unsnapped(font):
-    """A control-value program that does nothing. FreeType auto-hints a TrueType
-    font that has no instructions at all even when full hinting is asked for,
-    snapping each glyph on its own, so the rules of neighbouring glyphs land
-    on different pixel rows; with a program present it scales them alike."""
-    prep = newTable("prep")
-    prep.program = Program()
-    prep.program.fromAssembly(["PUSHB[ ]", "0", "POP[ ]"])
-    font["prep"] = prep
-    font["maxp"].maxStackElements = 1  # the one value pushed above
-
-
 def build(manifest, epoch=None):
     """Returns the font as a fontTools TTFont (fsType still to be chosen)."""
-    glyphs = all_glyphs()
-    check_against(glyphs, manifest)
-    glyphs = dict(sorted(glyphs.items()))
+    glyphs = dict(sorted(all_glyphs(manifest).items()))
     order = [".notdef"] + [glyph_name(c) for c in glyphs]
     ttglyphs = {".notdef": _ttglyph(notdef().outline)}
     metrics = {".notdef": (1000, 150)}
@@ -170,7 +169,7 @@ def build(manifest, epoch=None):
     )
     fb.setupPost(isFixedPitch=0, underlinePosition=-200, underlineThickness=m.RULE)
     fb.setupMaxp()
-    _keep_outlines_unsnapped(fb.font)
+    hinting.instruct(fb.font)
     font = fb.font
     font.recalcTimestamp = False
     return font

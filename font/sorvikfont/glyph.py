@@ -38,3 +38,9 @@ def free(code, family, contours, margin=150, min_advance=0):
     x0, _, x1, _ = o.bounds()
     advance = max(x1 - x0 + 2 * margin, min_advance)
     return Glyph(code, family, round(advance), o.shifted((advance - x0 - x1) / 2))
+
+
+def keyed(family, makers):
+    """A family's drawings keyed as the code map names them: (family, meaning) to
+    a function that draws the glyph for the code point the code map gives it."""
+    return {(family, meaning): maker for meaning, maker in makers.items()}

@@ -139,6 +139,76 @@ private slots:
         labels_are("Font File not found", "Font Version:", "---");
     }
 
+    // A file at the font's place that is no whole font does not count as
+    // installed: the labels say so, and Install Font replaces it.
+    void broken_font_is_replaced_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QFile f(shipped(embeddable_font_file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray font = f.readAll();
+        QTest::newRow("text") << QByteArray("x\n");
+        QTest::newRow("cut off") << font.first(font.size() - 1000);
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void broken_font_is_replaced() {
+        QFETCH(QByteArray, bytes);
+        QDir().mkpath(user_fonts);
+        QFile broken(user_fonts + "sorvik.ttf");
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(bytes) == bytes.size());
+        broken.close();
+        make_form();
+        labels_are(user_fonts + "sorvik.ttf", "Not a usable font file", "---");
+        click_install_font(form);
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
+                                                "sorvik.ttf\n" + restart});
+        QFile installed(user_fonts + "sorvik.ttf");
+        QFile original(shipped(embeddable_font_file));
+        QVERIFY(installed.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QVERIFY(installed.readAll() == original.readAll());
+        labels_are(user_fonts + "sorvik.ttf", "Font Version 1.000", "Embeddable Font");
+    }
+
+    // fc-cache runs while the window goes on: a stand-in that waits until the
+    // test lets it finish is still running when the command has answered.
+    void slow_font_cache_keeps_the_window_answering() {
+        const QString bin = temp.filePath(QStringLiteral("slow-bin"));
+        const QString record = temp.filePath(QStringLiteral("fc-cache-args"));
+        const QString release = temp.filePath(QStringLiteral("release"));
+        const QString done = temp.filePath(QStringLiteral("done"));
+        QDir().mkpath(bin);
+        QFile script(bin + "/fc-cache");
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n" +
+                      "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 600 ]; do " +
+                      "sleep 0.05; i=$((i+1)); done\ntouch '" + done + "'\n")
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+
+        make_form();
+        click_install_font(form);
+        qputenv("PATH", path);
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
+                                                "sorvik.ttf\n" + restart});
+        labels_are(user_fonts + "sorvik.ttf", "Font Version 1.000", "Embeddable Font");
+        QTRY_VERIFY(QFile::exists(record));
+        QVERIFY2(!QFile::exists(done), "the command waited for fc-cache");
+        bool answered = false;
+        QTimer::singleShot(0, form, [&] { answered = true; });
+        QTRY_VERIFY(answered);
+        QVERIFY(!QFile::exists(done));
+
+        QFile(release).open(QIODevice::WriteOnly);
+        QTRY_VERIFY(QFile::exists(done));
+        QFile args(record);
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        // "--" first: a folder can never be taken for an option.
+        QCOMPARE(QString::fromUtf8(args.readAll()), "--\n" + user_fonts + "\n");
+    }
+
     // The real message box: modal, shown once, and the labels are refreshed only after it closes.
     void message_box() {
         make_form({}, true);

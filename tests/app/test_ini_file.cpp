@@ -1,5 +1,6 @@
 // The INI text of the settings file and the data folder path: pure tables.
 #include "app_data.h"
+#include "file_size_limit.h"
 #include "ini_file.h"
 
 #include <QDir>
@@ -141,18 +142,36 @@ private slots:
     void writing_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("alone: four lines")
-            << QByteArray() << QByteArray("[SorvikWizard]\nFontSize=12\nImageOnly=1\n\n");
-        QTest::newRow("values replaced, names in our spelling, blanks dropped")
+        const QByteArray ours = "[SorvikWizard]\nFontSize=12\nImageOnly=1\n\n";
+        QTest::newRow("alone: four lines") << QByteArray() << ours;
+        QTest::newRow("our own file as it was") << ours << ours;
+        QTest::newRow("changed values in our spelling, line breaks kept")
             << QByteArray("[sorvikwizard]\r\n imageonly = 0 \r\nfontsize = 9\r\n")
-            << QByteArray("[sorvikwizard]\nImageOnly=1\nFontSize=12\n\n");
-        QTest::newRow("other sections and keys kept, comments and empty lines dropped")
+            << QByteArray("[sorvikwizard]\r\nImageOnly=1\r\nFontSize=12\r\n");
+        QTest::newRow("unchanged values keep their lines")
+            << QByteArray("[SorvikWizard]\n  fontsize = 12\nIMAGEONLY=1\n")
+            << QByteArray("[SorvikWizard]\n  fontsize = 12\nIMAGEONLY=1\n");
+        QTest::newRow("other lines kept as they were, comments and empty lines too")
             << QByteArray("; theirs\n[Other]\nA = b\n\n[SorvikWizard]\nExtra=x\n[Last]\nZ\n")
-            << QByteArray("[Other]\nA=b\n\n[SorvikWizard]\nExtra=x\nFontSize=12\nImageOnly=1\n\n"
-                          "[Last]\nZ\n\n");
+            << QByteArray("; theirs\n[Other]\nA = b\n\n[SorvikWizard]\nExtra=x\nFontSize=12\n"
+                          "ImageOnly=1\n[Last]\nZ\n");
+        QTest::newRow("new keys before the empty lines and comments of the next section")
+            << QByteArray("[SorvikWizard]\nFontSize=8\n\n; the next one\n[Next]\nn=1\n")
+            << QByteArray("[SorvikWizard]\nFontSize=12\nImageOnly=1\n\n; the next one\n[Next]\n"
+                          "n=1\n");
         QTest::newRow("lines before the first section kept")
             << QByteArray("loose=1\n[SorvikWizard]\nFontSize=8\n")
-            << QByteArray("loose=1\n\n[SorvikWizard]\nFontSize=12\nImageOnly=1\n\n");
+            << QByteArray("loose=1\n[SorvikWizard]\nFontSize=12\nImageOnly=1\n");
+        QTest::newRow("new section after an empty line")
+            << QByteArray("[Other]\nkeep=this\n") << "[Other]\nkeep=this\n\n" + ours;
+        QTest::newRow("no final line break")
+            << QByteArray("[Other]\nk=7") << "[Other]\nk=7\n\n" + ours;
+        QTest::newRow("added lines end as the file's first")
+            << QByteArray("[Other]\r\nk=7\r\n")
+            << QByteArray("[Other]\r\nk=7\r\n\r\n[SorvikWizard]\r\nFontSize=12\r\nImageOnly=1\r\n"
+                          "\r\n");
+        QTest::newRow("byte-order mark at the start kept")
+            << QByteArray("\xEF\xBB\xBF[Other]\nk=1\n\n") << "\xEF\xBB\xBF[Other]\nk=1\n\n" + ours;
         QTest::newRow("bytes that are no UTF-8 kept as they were")
             << QByteArray("[\xff]\n\xfe=\x80\x00\n", 9)
             << QByteArray("[\xff]\n\xfe=\x80\x00\n\n[SorvikWizard]\nFontSize=12\nImageOnly=1\n\n",
@@ -167,6 +186,29 @@ private slots:
         ini.write_string(u"SorvikWizard", u"ImageOnly", u"1");
         QCOMPARE(ini.text(), after);
         QCOMPARE(IniFile::parse(ini.text()).text(), after);
+    }
+
+    // Written back unchanged, a text reads as before: a byte-order mark that is
+    // not at the very start stays part of its line (found by fuzzing).
+    void round_trip_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("mark on the second line") << QByteArray("\n\xEF\xBB\xBFk=1\n");
+        QTest::newRow("mark before a header on the second line")
+            << QByteArray("\n\xEF\xBB\xBF[s]\nk=1\n");
+        QTest::newRow("mark at the start") << QByteArray("\xEF\xBB\xBF[s]\nk=1\n");
+        QTest::newRow("mixed line breaks") << QByteArray("[s]\r\nk=1\rj=2\n\n;c\r\n");
+        QTest::newRow("blanks only") << QByteArray(" \n\t\n");
+    }
+
+    void round_trip() {
+        QFETCH(QByteArray, text);
+        IniFile ini = IniFile::parse(text);
+        QCOMPARE(ini.text(), text);
+        ini.write_string(u"SorvikWizard", u"FontSize", u"12");
+        const IniFile again = IniFile::parse(ini.text());
+        QVERIFY(ini.text().startsWith(text));
+        QCOMPARE(again.value(u"s", u"k"), IniFile::parse(text).value(u"s", u"k"));
+        QCOMPARE(again.value(u"SorvikWizard", u"FontSize"), u"12"_qs);
     }
 
     void files() {
@@ -192,6 +234,15 @@ private slots:
         QVERIFY(!error.isEmpty());
 
         QVERIFY(!save_ini_file(loaded.file, dir.filePath(QStringLiteral("no/such.ini")), &error));
+
+        // A full disk: the old file stays whole and the reason is given.
+        loaded.file.write_string(u"SorvikWizard", u"FontSize", u"36");
+        {
+            const FileSizeLimit full(8);
+            QVERIFY(!save_ini_file(loaded.file, path, &error));
+        }
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(load_ini_file(path).file.text(), QByteArray("[SorvikWizard]\nFontSize=\n\n"));
 
         // A settings file kept elsewhere behind a link: the link stays, its target changes.
         const QString target = dir.filePath(QStringLiteral("kept.ini"));
@@ -239,6 +290,9 @@ private slots:
         QTest::newRow("both empty") << ""
                                     << ""
                                     << "/";
+        QTest::newRow("relative: the account's") << "ann"
+                                                 << "/home/bob"
+                                                 << "/home/bob/";
     }
 
     void data_folder() {

@@ -1,6 +1,7 @@
 // "Save Picture…" and the formats a publish offers beside the text and the
 // PNG, through the real main window. Files go to a temporary folder.
 #include "bundled_font.h"
+#include "file_size_limit.h"
 #include "window_driver.h"
 
 #include <QApplication>
@@ -138,6 +139,37 @@ private slots:
         QVERIFY(simple.contains("id=\"top-line\""));
         QVERIFY(!simple.contains("composite-symbol") && !simple.contains("<line "));
         QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    // The disk fills up while the picture is written over an older one: the
+    // message gives the reason and the older picture stays as it was.
+    void full_disk_keeps_the_old_picture_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << QStringLiteral("symbol.png");
+        QTest::newRow("SVG") << QStringLiteral("symbol.svg");
+    }
+
+    void full_disk_keeps_the_old_picture() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const QByteArray old = "an older picture";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        f.close();
+        drive::type(ui.TopDisplayEdit, QStringLiteral("ab"));
+        {
+            const FileSizeLimit full(64);
+            save_as(path);
+        }
+        QCOMPARE(dialogs->messages.size(), 1);
+        const QStringList lines = dialogs->messages[0].split(u'\n');
+        QVERIFY2(lines.size() == 3 && lines[0] == "The picture was not saved." &&
+                     lines[1] == path && !lines[2].isEmpty(),
+                 qPrintable(dialogs->messages[0]));
+        QCOMPARE(read_file(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{name});
     }
 
     // A file that cannot be written is reported with its name and the reason,

@@ -1,6 +1,8 @@
 // The settings file through the real main window: read at start-up, written
 // at every close, in a temporary home folder.
 #include "app_data.h"
+#include "file_size_limit.h"
+#include "font_places.h"
 #include "ini_file.h"
 #include "window_driver.h"
 
@@ -215,6 +217,27 @@ private slots:
         QVERIFY(QFileInfo(ini_path()).isDir());
     }
 
+    // The home filesystem is full at close: the warning gives the reason, the
+    // old file stays whole (not emptied) and the program closes all the same.
+    void a_full_disk_keeps_the_old_file() {
+        const QByteArray old = "; theirs\n[Other]\nkeep=this\n\n[SorvikWizard]\nFontSize=36\n";
+        write_ini(old);
+        start();
+        ui.SymbolTabControl->setCurrentIndex(4);
+        choose_text(ui.FontSizeCombo, QStringLiteral("14"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Sorvik Wizard: settings not saved "
+                                                               "to .*SorvikWizard.ini: .+")));
+        {
+            const FileSizeLimit full(8);
+            click(ui.CloseButton);
+        }
+        QVERIFY(!form->isVisible());
+        QCOMPARE(ini_text(), old);
+        QCOMPARE(QDir(home.path()).entryList({"SorvikWizard.ini*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"SorvikWizard.ini"});
+    }
+
     void data_folder_data() {
         QTest::addColumn<QByteArray>("home_env"); // null: unset
         QTest::addColumn<QString>("folder");
@@ -225,6 +248,7 @@ private slots:
         QTest::newRow("HOME /") << QByteArray("/") << QStringLiteral("/");
         QTest::newRow("HOME empty") << QByteArray("") << data_folder_path(account, {});
         QTest::newRow("HOME unset") << QByteArray() << data_folder_path(account, {});
+        QTest::newRow("HOME relative") << QByteArray("rel/home") << data_folder_path(account, {});
     }
 
     void data_folder() {
@@ -239,6 +263,11 @@ private slots:
         QCOMPARE(ui.Label3->text(), QStringLiteral("Data folder= ") + folder);
         QVERIFY(!ui.Label3->text().contains(QStringLiteral("//")));
         QCOMPARE(form->settingsPath(), folder + QStringLiteral("SorvikWizard.ini"));
+        // One home folder: Install Font puts the font below the same one.
+        const QString user_fonts = program_font_platform().folders.user;
+        QCOMPARE(user_fonts, linux_user_font_folder(folder, qEnvironmentVariable("XDG_DATA_HOME")));
+        if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
+            QVERIFY(user_fonts.startsWith(folder + ".local/"));
         // Not closed: that would write into the real home or the root folder.
     }
 };

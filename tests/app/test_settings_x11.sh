@@ -2,15 +2,16 @@
 # The program itself under a real X server with a settings file from an
 # earlier run and another program's sections: it starts in composite mode (the
 # picture of the two empty lines on the CLIPBOARD), shows its About window with
-# the picture and the texts drawn, and Ctrl+Q rewrites the file with the other
-# sections intact.
+# the picture and the texts drawn, and Ctrl+Q rewrites the file with every
+# line of the other programs as it was.
 # Usage: test_settings_x11.sh PROGRAM
 set -euo pipefail
 program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
 ini=$HOME/SorvikWizard.ini
-printf '[Other]\nkeep = this\n\n[SorvikWizard]\nFontSize=36\nImageOnly=1\n\n[Last]\nalso=kept\n' >"$ini"
+printf '; theirs\n[Other]\nkeep = this\n\n[SorvikWizard]\nFontSize=36\nImageOnly=1\n\n[Last]\nalso=kept\n' >"$ini"
+cp "$ini" "$work/before.ini"
 
 start_program
 
@@ -63,6 +64,6 @@ xdotool search --all --pid "$pid" --onlyvisible --name '^About$' >/dev/null && f
 
 quit_program
 
-expected=$(printf '[Other]\nkeep=this\n\n[SorvikWizard]\nFontSize=36\nImageOnly=1\n\n[Last]\nalso=kept\n\n')
-[ "$(cat "$ini")" = "$expected" ] || fail "settings file after quitting: $(cat -A "$ini")"
-echo "settings under X: composite mode and size 36 read, About drawn, file rewritten with other sections: ok"
+# The same values again: every line as it was, the other programs' comment too.
+cmp -s "$ini" "$work/before.ini" || fail "settings file after quitting: $(cat -A "$ini")"
+echo "settings under X: composite mode and size 36 read, About drawn, file rewritten with other lines kept: ok"

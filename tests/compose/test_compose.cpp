@@ -26,7 +26,7 @@ private slots:
         QTest::newRow("ToleranceCombobox") << codemap::tolerance_items() << 8 << 4;
         QTest::newRow("datum lists") << codemap::datum_items() << 27 << 1;
         QTest::newRow("WeldFrontCombo") << codemap::weld_front_items() << 11 << 1;
-        QTest::newRow("WeldTypeCombo") << codemap::weld_type_items() << 48 << 1;
+        QTest::newRow("WeldTypeCombo") << codemap::weld_type_items() << 52 << 1;
         QTest::newRow("WeldEndCombo") << codemap::weld_end_items() << 10 << 1;
     }
     void lists_start_empty_and_hold_single_symbols() {
@@ -50,12 +50,80 @@ private slots:
         QCOMPARE(codemap::tolerance_items()[7], u({0x00F9, 0x00EE, 0x00F0, 0x00EE}));
         QCOMPARE(codemap::weld_type_items()[1], u({0x0103}));
         QCOMPARE(codemap::weld_type_items()[2], u({0x0111}));
-        QCOMPARE(codemap::weld_type_items().last(), u({0x0140}));
+        QCOMPARE(codemap::weld_type_items().last(), u({0x0146}));
         QCOMPARE(codemap::weld_front_items()[8], u({0x010B}));
         QCOMPARE(codemap::weld_end_items().last(), u({0x0104}));
         QCOMPARE(codemap::meaning(0x00DE),
                  QStringLiteral("circled M (maximum material condition)"));
         QCOMPARE(codemap::meaning(0x00FB), QStringLiteral("position"));
+    }
+
+    // Stored lines and the list's first items keep their meaning: the older 47
+    // weld types stay in their order, the fillet welds follow them.
+    void weld_type_list_appends_the_fillet_welds() {
+        QStringList expected{QString(), u({0x0103})};
+        for (char16_t c = 0x0111; c <= 0x013B; ++c)
+            expected << u({c});
+        expected << u({0x0142}) << u({0x0141}) << u({0x0140});
+        QCOMPARE(expected.size(), 48);
+        for (char16_t c = 0x0143; c <= 0x0146; ++c)
+            expected << u({c});
+        QCOMPARE(codemap::weld_type_items(), expected);
+    }
+
+    // Each weld list offers exactly the code points of its family, so a weld
+    // glyph added to the code map is offered and nothing else creeps in.
+    void weld_lists_offer_their_family_data() {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("WeldFrontCombo")
+            << codemap::weld_front_items() << QStringLiteral("Weld arrow ends, left");
+        QTest::newRow("WeldTypeCombo")
+            << codemap::weld_type_items() << QStringLiteral("Weld types");
+        QTest::newRow("WeldEndCombo")
+            << codemap::weld_end_items() << QStringLiteral("Weld arrow ends, right");
+    }
+    void weld_lists_offer_their_family() {
+        QFETCH(QStringList, items);
+        QFETCH(QString, family);
+        QSet<char16_t> listed, drawn;
+        for (const QString &item : items.mid(1))
+            listed.insert(item.front().unicode());
+        for (const auto &g : codemap::glyphs())
+            if (g.family == family)
+                drawn.insert(g.code);
+        QCOMPARE(listed, drawn);
+    }
+
+    // The names drafters use, which the lists show as tooltips and accessible names.
+    void weld_names_data() {
+        QTest::addColumn<char16_t>("code");
+        QTest::addColumn<QString>("name");
+        const std::pair<char16_t, const char *> names[] = {
+            {0x0143, "Fillet weld, arrow side"},
+            {0x0144, "Fillet weld, other side"},
+            {0x0145, "Fillet weld, both sides"},
+            {0x0146, "Staggered intermittent fillet weld, both sides"},
+            {0x0125, "V-groove weld, other side"},
+            {0x0139, "Bevel-groove weld, both sides"},
+            {0x0118, "Flare-V groove weld, arrow side"},
+            {0x0137, "Plug or slot weld, arrow side"},
+            {0x012A, "Spot or projection weld"},
+            {0x0142, "Edge weld, arrow side"},
+            {0x0105, "Arrow, field weld, weld all around (up-left)"},
+            {0x0104, "Arrow, field weld, weld all around (down-right)"},
+            {0x0102, "Tail"},
+            {0x0391, "\"A\" above the line (other side)"},
+            {0x0227, "\"1\" below the line (arrow side)"},
+            {0x0390, "Reference line"},
+        };
+        for (const auto &[code, name] : names)
+            QTest::addRow("U+%04X", unsigned(code)) << code << QString::fromUtf8(name);
+    }
+    void weld_names() {
+        QFETCH(char16_t, code);
+        QFETCH(QString, name);
+        QCOMPARE(codemap::meaning(code), name);
     }
 
     void palettes_hold_128_known_symbols() {
@@ -184,6 +252,23 @@ private slots:
             << worked
             << u({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
         QTest::newRow("nothing") << WeldSelection{} << QString();
+        WeldSelection fillet;
+        fillet.front = 0x013F;
+        fillet.type = 0x0143;
+        fillet.end = 0x0102;
+        fillet.before_below = QStringLiteral("1/4");
+        fillet.after_below = QStringLiteral("2-6");
+        QTest::newRow("fillet weld, arrow side, size and length-pitch")
+            << fillet
+            << u({0x013F, 0x0227, 0x0225, 0x022A, 0x0143, 0x0228, 0x0223, 0x022C, 0x0102});
+        fillet.front = 0x0105;
+        fillet.type = 0x0146;
+        fillet.before_above = QStringLiteral("3/8");
+        fillet.after_above = QStringLiteral("2-6");
+        QTest::newRow("staggered fillet weld, both sides, field weld all around")
+            << fillet
+            << u({0x0105, 0x03BA, 0x03B6, 0x03BF, 0x0227, 0x0225, 0x022A, 0x0146, 0x03B9, 0x03B4,
+                  0x03BD, 0x0228, 0x0223, 0x022C, 0x0102});
         WeldSelection s;
         s.type = 0x012A;
         QTest::newRow("weld symbol only") << s << u({0x012A});

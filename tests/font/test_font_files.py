@@ -38,6 +38,9 @@ WELD_FAMILIES = {"Weld types", "Weld text, above", "Weld text, below", "Weld spa
 with open(MANIFEST, encoding="utf-8") as f:
     GLYPHS = json.load(f)["glyphs"]
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(GENERATOR)))
+from sorvikfont import build  # noqa: E402
+
 
 def by_family(families):
     return [g for g in GLYPHS if g["family"] in families]
@@ -232,6 +235,63 @@ class Coverage(unittest.TestCase):
         self.assertGreater(self.font["hmtx"][self.cmap[0x20]][0], 0)
 
 
+def listed_code(family, meaning):
+    return next(g["code"] for g in GLYPHS if (g["family"], g["meaning"]) == (family, meaning))
+
+
+class DrawnByMeaning(unittest.TestCase):
+    """The generator draws each code point by the family and meaning the code
+    map gives it, so a code map that moves a meaning moves its drawing."""
+
+    def manifest(self, change):
+        with open(MANIFEST, encoding="utf-8") as f:
+            manifest = json.load(f)
+        for g in manifest["glyphs"]:
+            change(g)
+        return manifest
+
+    def test_swapped_code_points_swap_their_drawings(self):
+        fam = "Framed characteristics"
+        parallelism = listed_code(fam, "parallelism")
+        flatness = listed_code(fam, "flatness")
+
+        def swap(g):
+            if g["family"] == fam and g["code"] in (parallelism, flatness):
+                g["code"] = parallelism + flatness - g["code"]
+
+        swapped = build.build(self.manifest(swap))
+        shipped = load("sorvik.ttf")
+        cmap = shipped.getBestCmap()
+
+        def data(font, code):
+            return font["glyf"][font.getBestCmap()[code]].compile(font["glyf"])
+
+        self.assertNotEqual(data(shipped, parallelism), data(shipped, flatness))
+        for code, other in ((parallelism, flatness), (flatness, parallelism)):
+            self.assertEqual(data(swapped, code), data(shipped, other), f"U+{code:04X}")
+            self.assertEqual(swapped["hmtx"][cmap[code]], shipped["hmtx"][cmap[other]])
+
+    def test_build_names_meanings_without_drawing_and_drawings_without_code(self):
+        def rename(g):
+            if (g["family"], g["meaning"]) == ("Weld types", "V-groove weld, arrow side"):
+                g["meaning"] = "V-groove weld, under the line"
+
+        code = listed_code("Weld types", "V-groove weld, arrow side")
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "codemap.json")
+            with open(path, "w", encoding="utf-8") as f:
+                json.dump(self.manifest(rename), f)
+            r = subprocess.run([sys.executable, "-B", GENERATOR, path, tmp],
+                               capture_output=True, text=True)
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertIn(
+                f"U+{code:04X} (Weld types: V-groove weld, under the line) has no drawing",
+                r.stderr)
+            self.assertIn("Weld types: V-groove weld, arrow side is drawn but has no code point",
+                          r.stderr)
+            self.assertEqual(sorted(os.listdir(tmp)), ["codemap.json"])
+
+
 class Geometry(unittest.TestCase):
     """Where the rules and the reference line lie, in font units."""
 
@@ -309,6 +369,37 @@ class Geometry(unittest.TestCase):
                     self.assertTrue(text, "no character apart from the line")
                     self.assertGreaterEqual(min(b[1] for b in text), lo)
                     self.assertLessEqual(max(b[3] for b in text), hi)
+
+    def ink_span(self, code, y):
+        """First and last inked x at height y, in steps of 5 units; None when bare."""
+        xs = [x for x in range(-300, self.o.advance(code) + 300, 5) if self.o.inside(code, x, y)]
+        return (xs[0], xs[-1]) if xs else None
+
+    def test_fillet_triangles_stand_with_their_vertical_leg_on_the_left(self):
+        line = sum(LINE_BAND) / 2
+        above, below = +1, -1
+        for meaning, sides in (("Fillet weld, arrow side", (below,)),
+                               ("Fillet weld, other side", (above,)),
+                               ("Fillet weld, both sides", (above, below)),
+                               ("Staggered intermittent fillet weld, both sides", (above, below))):
+            code = listed_code("Weld types", meaning)
+            with self.subTest(code=f"U+{code:04X}", meaning=meaning):
+                self.assertEqual(self.o.advance(code), self.o.advance(0x0123))  # a V-groove's
+                legs = {}
+                for side in (above, below):
+                    near, far = (self.ink_span(code, line + side * d) for d in (180, 480))
+                    if side not in sides:
+                        self.assertIsNone(near)
+                        continue
+                    # Upright on the left: both heights start at the same x; the
+                    # slanted side on the right: much less ink far from the line.
+                    self.assertLessEqual(abs(near[0] - far[0]), 10, (near, far))
+                    self.assertGreater((near[1] - near[0]) - (far[1] - far[0]), 200, (near, far))
+                    legs[side] = near[0]
+                if meaning.startswith("Staggered"):
+                    self.assertGreater(legs[above] - legs[below], 200, legs)
+                elif len(sides) == 2:
+                    self.assertEqual(legs[above], legs[below])
 
     def ink_centre(self, code, framed):
         """Centre of the glyph's ink, the frame rules left out."""

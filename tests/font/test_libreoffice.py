@@ -2,7 +2,8 @@
 its fontconfig rule installed for one user as "Install Font" installs them,
 exports the worked frame and welding symbol at 14 pt to PNG under each desktop
 hint style. The frame's rules and the weld's reference line each keep one
-pixel row from end to end.
+pixel row from end to end; where the desktop hints (slight, medium, full) the
+font's instructions make them crisp and even as well.
 
 usage: test_libreoffice.py BIN_DIR
 """
@@ -129,6 +130,24 @@ def row_keeps_its_ink(ink, row, x0, x1):
     return [x for x in range(x0, x1 + 1) if ink(x, row) < typical - 60], typical
 
 
+def crisp_and_even(ink, row, x0, x1):
+    """The rule around `row` between columns x0 and x1: its rows (those nearly
+    every column inks), its main row's least ink and the spread of the ink
+    each column puts into its rows, leaving out columns where a stroke crosses
+    or leaves it."""
+    def share(values, q):
+        values = sorted(values)
+        return values[int(q * (len(values) - 1))]
+    xs = range(x0, x1 + 1)
+    rows = [y for y in range(row - 2, row + 3) if share([ink(x, y) for x in xs], 0.2) >= 16]
+    main = max(rows, key=lambda y: share([ink(x, y) for x in xs], 0.5))
+    stroke = lambda x, y, step: ink(x, y) >= 64 and ink(x, y + step) >= 64  # noqa: E731
+    kept = [x for x in xs if not stroke(x, rows[0] - 1, -1) and not stroke(x, rows[-1] + 1, 1)]
+    sums = [sum(ink(x, y) for y in rows) for x in kept]
+    spread = (max(sums) - min(sums)) / share(sums, 0.5)
+    return min(ink(x, main) for x in kept), spread, len(kept)
+
+
 class LibreOfficeExport(unittest.TestCase):
     def test_rules_and_line_keep_one_row(self):
         if SOFFICE is None:
@@ -162,6 +181,17 @@ class LibreOfficeExport(unittest.TestCase):
                     if off:
                         image.save(os.path.join(BIN_DIR, f"libreoffice-{style}.png"))
                     self.assertEqual(off, [], f"{name} leaves row {row} at these columns")
+                    if style == "hintnone":
+                        continue
+                    main, spread, kept = crisp_and_even(ink, row, *spans[name])
+                    print(f"{style} {name}: main row {main}, spread {spread:.0%}, {kept} columns",
+                          file=sys.stderr)
+                    if main < 200 or spread > 0.25:
+                        image.save(os.path.join(BIN_DIR, f"libreoffice-{style}.png"))
+                    self.assertGreater(kept, (spans[name][1] - spans[name][0]) // 2,
+                                       f"{name}: strokes cross it nearly everywhere")
+                    self.assertGreaterEqual(main, 200, f"{name}: main row {row} is grey")
+                    self.assertLessEqual(spread, 0.25, f"{name}: uneven along the line")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 // The Sorvik font as desktop programs draw it on Linux: fontconfig decides the
 // hinting for the family, FreeType loads every glyph with the flags cairo
-// derives from that decision. Under each desktop hint style the frame rules and
-// the weld reference line of a whole composed line lie on the same pixel rows.
+// derives from that decision, and each glyph is blended over the ones before
+// it as cairo blends them. Under each desktop hint style the frame rules and
+// the weld reference line of a whole composed line lie on the same pixel rows;
+// where the font's own instructions run they are crisp and even as well.
 #include "design_grid.h"
 #include "symbol_string.h"
 
@@ -21,6 +23,19 @@ namespace {
 using namespace design;
 
 enum Kind { frame, weld_text_below, weld_text_above };
+
+// The pixel sizes checked: small text on screen up to a heading.
+constexpr int sizes[] = {10, 12, 14, 20, 28};
+
+// A frame of every framed letter and digit.
+QString letters_frame() {
+    QString s = u({0xEB});
+    for (char16_t c = 0xC0; c <= 0xD9; ++c)
+        s += QChar(c);
+    for (char16_t c = 0xEE; c <= 0xF7; ++c)
+        s += QChar(c);
+    return s + QChar(0xED);
+}
 
 // Framed glyphs on code points the auto-hinter counts as other scripts
 // (superscripts, Greek, Cyrillic) and weld text above the line.
@@ -106,18 +121,23 @@ Hinting match_sorvik(const QString &dir, const QString &font_dir, const char *st
 }
 
 // A line of text in coverage values (0 = paper, 255 = ink), glyphs placed at
-// whole-pixel pen positions as cairo does with hinted metrics.
+// whole-pixel pen positions as cairo does with hinted metrics. Each glyph is
+// blended over the line so far, so where the overhangs of neighbours overlap
+// a partly covered pixel darkens, as on a desktop. Beside it, the most ink
+// any one glyph gives each pixel: where each glyph puts its rule.
 struct Line {
-    QImage image;
+    QImage image, peak;
     double baseline = 0;
     double px = 0;
     bool ok = false;
 
-    int ink(int x, int y) const {
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+    static int at(const QImage &from, int x, int y) {
+        if (x < 0 || y < 0 || x >= from.width() || y >= from.height())
             return 0;
-        return image.constScanLine(y)[x];
+        return from.constScanLine(y)[x];
     }
+    int ink(int x, int y) const { return at(image, x, y); }
+    int peak_ink(int x, int y) const { return at(peak, x, y); }
     double row(double units) const { return baseline - units * px / upm; }
 };
 
@@ -131,6 +151,7 @@ Line render_line(FT_Library lib, const Hinting &h, const QString &text, int px) 
     line.baseline = 2 * px;
     line.image = QImage(int(text.size()) * 2 * px + 4 * px, 4 * px, QImage::Format_Grayscale8);
     line.image.fill(0);
+    line.peak = line.image;
     int pen = 2 * px;
     bool ok = true;
     for (QChar c : text) {
@@ -148,7 +169,10 @@ Line render_line(FT_Library lib, const Hinting &h, const QString &text, int px) 
                 if (ix < 0 || iy < 0 || ix >= line.image.width() || iy >= line.image.height())
                     continue;
                 uchar &dst = line.image.scanLine(iy)[ix];
-                dst = std::max(dst, bm.buffer[y * unsigned(bm.pitch) + x]);
+                const int src = bm.buffer[y * unsigned(bm.pitch) + x];
+                dst = uchar(src + (255 - src) * dst / 255);
+                uchar &peak = line.peak.scanLine(iy)[ix];
+                peak = uchar(std::max(int(peak), src));
             }
         pen += int(std::lround(double(g->advance.x) / 64));
     }
@@ -157,7 +181,16 @@ Line render_line(FT_Library lib, const Hinting &h, const QString &text, int px) 
     return line;
 }
 
-// The outer edge of a band's rule, column by column: scanning from a row clear
+// The value that `share` of the values lie below.
+int quantile(QList<int> values, double share) {
+    if (values.isEmpty())
+        return 0;
+    const auto at = values.begin() + qsizetype(share * double(values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+// The outer edge of a band's rule as the glyphs put it, column by column: scanning from a row clear
 // above the band down (or from below it up), the first inked row and its ink.
 // Columns where something else starts the scan (a symbol or letter reaching
 // past the rule) are left out. Every other column must show the same edge: a
@@ -173,11 +206,12 @@ QString check_edge(const Line &line, Band band, bool upper) {
     };
     QList<Edge> edges;
     for (int x = 0; x < line.image.width(); ++x) {
-        if (line.ink(x, start))
+        if (line.peak_ink(x, start))
             continue;
         for (int y = start + step; y != (upper ? clear_below : clear_above); y += step)
-            if (line.ink(x, y)) {
-                edges.append({x, y, line.ink(x, y), line.ink(x, y) + line.ink(x, y + step)});
+            if (line.peak_ink(x, y)) {
+                edges.append(
+                    {x, y, line.peak_ink(x, y), line.peak_ink(x, y) + line.peak_ink(x, y + step)});
                 break;
             }
     }
@@ -190,15 +224,16 @@ QString check_edge(const Line &line, Band band, bool upper) {
         pair = std::max(pair, e.pair);
     }
     const int row = std::max_element(rows.begin(), rows.end()).key();
-    int ink = 0;
+    QList<int> inks;
     for (const Edge &e : edges)
         if (e.row == row)
-            ink = std::max(ink, e.ink);
+            inks.append(e.ink);
+    const int ink = quantile(inks, 0.5);
     QStringList off;
     for (const Edge &e : edges) {
         // Where the rule ends, or a slanted stroke leaves it, its edge fades;
         // a step keeps the rule's full ink.
-        if (e.pair < pair * 85 / 100)
+        if (e.pair < pair * 85 / 100 || e.ink < ink * 85 / 100)
             continue;
         if (e.row != row)
             off.append(QStringLiteral("%1 (row %2, ink %3)").arg(e.x).arg(e.row).arg(e.ink));
@@ -211,6 +246,97 @@ QString check_edge(const Line &line, Band band, bool upper) {
         .arg(row)
         .arg(ink)
         .arg(off.mid(0, 8).join(u", "));
+}
+
+// How a band's rule looks along the line: the rows it covers (those nearly
+// every column inks), the ink of its main row, and the ink each column puts
+// into those rows. Columns where a stroke crosses or leaves the rule (a
+// divider, a symbol touching it) are left out, as are a few at either end.
+struct Evenness {
+    int first_row = 0, last_row = 0, main_row = 0;
+    int columns = 0, span = 0;
+    int main_least = 0;      // the main row's least ink in any column
+    int least = 0, most = 0; // a column's ink summed over the rows
+    int median = 0;
+    double spread() const { return median ? double(most - least) / median : 1; }
+    // The desktop's crisp, even rule: the main row nearly black everywhere,
+    // so that overlapping glyphs cannot add ink, and every column within a
+    // quarter of the typical one.
+    bool crisp() const { return main_least >= 200; }
+    bool even() const { return spread() <= 0.25; }
+    QString figures() const {
+        return QStringLiteral("rows %1-%2, main row %3, column ink %4-%5 (%6 %), %7 of %8 columns")
+            .arg(first_row)
+            .arg(last_row)
+            .arg(main_least)
+            .arg(least)
+            .arg(most)
+            .arg(std::lround(spread() * 100))
+            .arg(columns)
+            .arg(span);
+    }
+};
+
+Evenness measure_band(const Line &line, Band band) {
+    Evenness e;
+    const int top = int(std::floor(line.row(band.high))) - 2;
+    const int bottom = int(std::ceil(line.row(band.low))) + 2;
+    int x0 = -1, x1 = -1;
+    for (int x = 0; x < line.image.width(); ++x)
+        for (int y = top; y <= bottom; ++y)
+            if (line.ink(x, y) >= 48) {
+                x0 = x0 < 0 ? x : x0;
+                x1 = x;
+                break;
+            }
+    constexpr int ends = 3;
+    if (x1 - x0 < 4 * ends)
+        return e;
+    x0 += ends;
+    x1 -= ends;
+    e.span = x1 - x0 + 1;
+    int best = -1;
+    e.first_row = -1;
+    for (int y = top; y <= bottom; ++y) {
+        QList<int> row;
+        for (int x = x0; x <= x1; ++x)
+            row.append(line.ink(x, y));
+        // A rule's row is inked nearly all along; lettering beside it is not.
+        const int typical = quantile(row, 0.2);
+        if (typical < 16)
+            continue;
+        if (e.first_row < 0)
+            e.first_row = y;
+        e.last_row = y;
+        if (typical > best) {
+            best = typical;
+            e.main_row = y;
+        }
+    }
+    if (e.first_row < 0)
+        return e;
+    // Ink two rows on beyond the rule's rows: a stroke, not a rule stepped by one row.
+    const auto stroke = [&](int x, int from, int step) {
+        return line.ink(x, from) >= 64 && line.ink(x, from + step) >= 64;
+    };
+    QList<int> sums;
+    e.main_least = 255;
+    for (int x = x0; x <= x1; ++x) {
+        if (stroke(x, e.first_row - 1, -1) || stroke(x, e.last_row + 1, 1))
+            continue;
+        int sum = 0;
+        for (int y = e.first_row; y <= e.last_row; ++y)
+            sum += line.ink(x, y);
+        sums.append(sum);
+        e.main_least = std::min(e.main_least, line.ink(x, e.main_row));
+    }
+    e.columns = int(sums.size());
+    if (sums.isEmpty())
+        return e;
+    e.least = *std::min_element(sums.begin(), sums.end());
+    e.most = *std::max_element(sums.begin(), sums.end());
+    e.median = quantile(sums, 0.5);
+    return e;
 }
 
 } // namespace
@@ -238,8 +364,9 @@ private slots:
     void cleanupTestCase() { FT_Done_FreeType(lib); }
 
     // With the family's fontconfig rule installed, as "Install Font" and the
-    // package install it, and with the font alone for the worked frame: its
-    // outlines are hinted alike by every FreeType mode.
+    // package install it, and with the font alone for the worked frame, under
+    // each hint style that moves outlines (unhinted, every glyph is scaled
+    // alike): the frames and welds on other scripts' code points too.
     void rules_lie_on_one_row_data() {
         QTest::addColumn<QByteArray>("style");
         QTest::addColumn<int>("pixels");
@@ -252,10 +379,11 @@ private slots:
             int kind;
         } texts[] = {{"worked frame", worked_frame, frame},
                      {"worked weld", worked_weld, weld_text_below},
+                     {"letters frame", letters_frame(), frame},
                      {"other frame", other_frame, frame},
                      {"other weld", other_weld, weld_text_above}};
-        for (const char *style : {"hintnone", "hintslight", "hintmedium", "hintfull"})
-            for (int px : {10, 12, 14, 20})
+        for (const char *style : {"hintslight", "hintmedium", "hintfull"})
+            for (int px : sizes)
                 for (const auto &t : texts) {
                     QTest::addRow("%s %d px %s", style, px, t.name)
                         << QByteArray(style) << px << t.text << t.kind << true;
@@ -285,6 +413,64 @@ private slots:
             if (!fault.isEmpty())
                 line.image.save(QStringLiteral("/tmp/fault-%1-%2.png").arg(pixels).arg(upper));
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+
+    // Where FreeType's TrueType interpreter runs the font's instructions (medium
+    // and full hinting, and slight with the family's rule, which asks for them)
+    // every rule and the reference line is crisp and even along the line. The
+    // other cases are measured for the record: no hinting, and slight with the
+    // font alone (the light auto-hinter, which ignores the instructions).
+    void rules_are_crisp_and_even_data() {
+        QTest::addColumn<QByteArray>("style");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("with_rule");
+        QTest::addColumn<bool>("instructed");
+        const struct {
+            const char *name;
+            QString text;
+        } texts[] = {{"worked frame", worked_frame},
+                     {"letters frame", letters_frame()},
+                     {"worked weld", worked_weld}};
+        for (const char *style : {"hintnone", "hintslight", "hintmedium", "hintfull"})
+            for (bool with_rule : {true, false})
+                for (int px : sizes)
+                    for (const auto &t : texts) {
+                        const bool slight = qstrcmp(style, "hintslight") == 0;
+                        const bool instructed =
+                            qstrcmp(style, "hintnone") != 0 && (with_rule || !slight);
+                        QTest::addRow("%s %d px %s%s", style, px, t.name,
+                                      with_rule ? "" : ", font alone")
+                            << QByteArray(style) << px << t.text << with_rule << instructed;
+                    }
+    }
+    void rules_are_crisp_and_even() {
+        QFETCH(QByteArray, style);
+        QFETCH(int, pixels);
+        QFETCH(QString, text);
+        QFETCH(bool, with_rule);
+        QFETCH(bool, instructed);
+        const Hinting h =
+            match_sorvik(dir.path(), font_dir, style.constData(), with_rule ? rule : QString());
+        QVERIFY2(h.file.endsWith(QLatin1String("/sorvik.ttf")), qPrintable(h.file));
+        const Line line = render_line(lib, h, text, pixels);
+        QVERIFY(line.ok);
+        const QList<std::pair<const char *, Band>> bands =
+            text == worked_weld
+                ? QList<std::pair<const char *, Band>>{{"reference line", weld_line}}
+                : QList<std::pair<const char *, Band>>{{"top rule", top_rule},
+                                                       {"bottom rule", bottom_rule}};
+        for (const auto &[name, band] : bands) {
+            const Evenness e = measure_band(line, band);
+            qInfo("%s: %s", name, qPrintable(e.figures()));
+            if (!instructed)
+                continue;
+            QVERIFY2(e.columns > e.span / 2, "the rule is not found along the line");
+            if (!e.crisp() || !e.even())
+                line.image.save(QStringLiteral("/tmp/uneven-%1-%2.png").arg(pixels).arg(name));
+            QVERIFY2(e.crisp() && e.even(),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), e.figures())));
         }
     }
 };

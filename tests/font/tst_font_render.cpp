@@ -222,16 +222,21 @@ private slots:
         QVERIFY2(gap < 0, qPrintable(QStringLiteral("line broken at x = %1").arg(gap)));
     }
 
+    // From the smallest list size to the largest paste size.
     void every_weld_glyph_continues_the_line_data() {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixels");
         const auto glyphs = manifest_glyphs(weld_families);
         QVERIFY(!glyphs.isEmpty());
-        for (const auto &g : glyphs)
-            QTest::newRow(qPrintable(label(g))) << u({0x0390, g.code, g.code, 0x0390});
+        for (int px : {10, 20, 36, 72})
+            for (const auto &g : glyphs)
+                QTest::addRow("%s, %d px", qPrintable(label(g)), px)
+                    << u({0x0390, g.code, g.code, 0x0390}) << px;
     }
     void every_weld_glyph_continues_the_line() {
         QFETCH(QString, text);
-        const Rendering r = render(text, 20);
+        QFETCH(int, pixels);
+        const Rendering r = render(text, pixels);
         const auto [left, right] = r.ink_columns();
         const int gap = r.gap_in_band(weld_line, left + 1, right - 1);
         QVERIFY2(gap < 0, qPrintable(QStringLiteral("line broken at x = %1").arg(gap)));

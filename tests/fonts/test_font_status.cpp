@@ -2,11 +2,13 @@
 // desktop's opener. All folders are temporary ones.
 #include "bundled_font.h"
 #include "execute_file.h"
+#include "file_size_limit.h"
 #include "font_builder.h"
 #include "font_places.h"
 #include "font_status.h"
 #include "user_font_install.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -168,6 +170,16 @@ private slots:
         QCOMPARE(get_font_filename(folders), shown < 0 ? font_not_found : candidates[shown]);
     }
 
+    // A usable font further down the list comes before a broken one; a broken
+    // one alone is still shown, for the labels to say what it is.
+    void font_filename_skips_broken_files() {
+        const QStringList candidates = font_candidates(folders);
+        write_file(candidates[0], "not a font");
+        QCOMPARE(get_font_filename(folders), candidates[0]);
+        put(candidates[3], QStringLiteral("sorvikn.ttf"));
+        QCOMPARE(get_font_filename(folders), candidates[3]);
+    }
+
     void font_filename_folder_and_link() {
         QDir().mkpath(folders.system + "sorvik.ttf"); // a folder does not count
         put(temp.filePath(QStringLiteral("elsewhere.ttf")));
@@ -197,9 +209,14 @@ private slots:
             << font_bytes(264, "V264") << "Font is NOT Embeddable"
             << "Font V264"
             << "Font is NOT Embeddable";
-        QTest::newRow("not a font") << QByteArray("just some text, not a font at all") << "---"
-                                    << "Font "
-                                    << "Embeddable Font";
+        QTest::newRow("not a font")
+            << QByteArray("just some text, not a font at all") << "Embeddable Font"
+            << "Not a usable font file"
+            << "---";
+        const QByteArray whole = contents(project_font("sorvik.ttf"));
+        QTest::newRow("cut off") << whole.first(whole.size() / 2) << "Embeddable Font"
+                                 << "Not a usable font file"
+                                 << "---";
         QTest::newRow("no file") << QByteArray() << "Embeddable Font"
                                  << "Font Version:"
                                  << "---";
@@ -254,6 +271,11 @@ private slots:
         QTest::newRow("system non-embeddable does not count")
             << 2 << "Embeddable Font intstalled" << -1 << true;
         QTest::newRow("none") << 0 << "Embeddable Font intstalled" << -1 << true;
+        // 16: the user's embeddable font is a broken file.
+        QTest::newRow("broken user font does not count")
+            << 16 << "Embeddable Font intstalled" << -1 << true;
+        QTest::newRow("broken user font, non-embeddable installed")
+            << 16 + 8 << "Non Embeddable Font is already intstalled" << 3 << false;
     }
 
     void install_cases() {
@@ -265,6 +287,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             if (present & (1 << i))
                 put(candidates[i]);
+        if (present & 16)
+            write_file(candidates[2], "x\n");
         int runs = 0;
         const QString target = QStringLiteral("/somewhere/it went.ttf");
         const FontPlatform platform{folders, reboot_line, [&] {
@@ -361,6 +385,81 @@ private slots:
         QCOMPARE(r.path, folders.user + "fonts/sorvik.ttf");
         QVERIFY2(r.reason.contains(reason), qPrintable(r.reason));
         QVERIFY(!QFile::exists(r.path)); // never a part of a font
+        QVERIFY(
+            !QFile::exists(install.fontconfig_folder + fontconfig_rule_file)); // nor a rule alone
+    }
+
+    // The disk fills up while the font is written, after the rule: the rule is
+    // taken back (an older one put back as it was); or while the rule is
+    // written. Either way the broken file at the font's place stays as it was.
+    void install_for_user_on_a_full_disk_data() {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QByteArray>("rule_before"); // null: none
+        QTest::addColumn<QString>("reason");
+        const QByteArray older = "<fontconfig><!-- older --></fontconfig>\n";
+        QTest::newRow("font, no rule before") << 4096 << QByteArray() << "The font could not";
+        QTest::newRow("font, an older rule before") << 4096 << older << "The font could not";
+        QTest::newRow("rule, an older rule before") << 4 << older << "The fontconfig rule";
+    }
+
+    void install_for_user_on_a_full_disk() {
+        QFETCH(int, room);
+        QFETCH(QByteArray, rule_before);
+        QFETCH(QString, reason);
+        const QString ship = folders.system + "ship/";
+        put(ship + "sorvik.ttf");
+        write_file(ship + fontconfig_rule_file, "<fontconfig/>\n");
+        const UserFontInstall install{ship + "sorvik.ttf", folders.user + "fonts/",
+                                      folders.user + "rules/"};
+        const QString rule = install.fontconfig_folder + fontconfig_rule_file;
+        if (!rule_before.isNull())
+            write_file(rule, rule_before);
+        write_file(install.font_folder + "sorvik.ttf", "broken");
+        InstallResult r;
+        {
+            const FileSizeLimit full(static_cast<rlim_t>(room));
+            r = install_for_user(install);
+        }
+        QVERIFY(!r.installed);
+        QVERIFY2(r.reason.startsWith(reason), qPrintable(r.reason));
+        QCOMPARE(contents(r.path), QByteArray("broken"));
+        QCOMPARE(QFile::exists(rule), !rule_before.isNull());
+        if (!rule_before.isNull())
+            QCOMPARE(contents(rule), rule_before);
+        QCOMPARE(QDir(install.font_folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"sorvik.ttf"});
+    }
+
+    void install_for_user_without_home() {
+        const QString ship = folders.system + "ship/";
+        put(ship + "sorvik.ttf");
+        const UserFontInstall install{ship + "sorvik.ttf", linux_user_font_folder({}, {}),
+                                      linux_fontconfig_folder(QStringLiteral("rel"), {})};
+        QVERIFY(install.font_folder.isEmpty() && install.fontconfig_folder.isEmpty());
+        const InstallResult r = install_for_user(install);
+        QVERIFY(!r.installed);
+        QVERIFY2(r.reason.contains("no home folder"), qPrintable(r.reason));
+    }
+
+    // fc-cache in the background: one that fails, is missing or hangs leaves
+    // nothing behind, and one that hangs is ended.
+    void font_cache_update_faults_data() {
+        QTest::addColumn<QByteArray>("script"); // empty: no such program
+        QTest::newRow("fails") << QByteArray("#!/bin/sh\nexit 3\n");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("hangs") << QByteArray("#!/bin/sh\nexec sleep 600\n");
+    }
+
+    void font_cache_update_faults() {
+        QFETCH(QByteArray, script);
+        const QString program = temp.filePath(QStringLiteral("fc-cache-stand-in"));
+        QFile::remove(program);
+        if (!script.isEmpty()) {
+            write_file(program, script);
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        start_font_cache_update(folders.user, program, 300);
+        QTRY_VERIFY(qApp->findChildren<QProcess *>().isEmpty());
     }
 
     // The opener gets the path as its one argument; nothing in it runs.

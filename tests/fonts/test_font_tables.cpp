@@ -17,16 +17,16 @@ namespace {
 
 using Names = std::vector<std::pair<int, std::u16string>>;
 
-TFontNameInfo names_record(const Names &names) {
-    TFontNameInfo info;
+FontNameInfo names_record(const Names &names) {
+    FontNameInfo info;
     for (const auto &[id, text] : names)
-        set_font_info(id, info, text);
+        *fontNameField(id, info) = text;
     return info;
 }
 
 // The values that os2_table() stores, as the reader should give them.
-TOS2Info expected_os2(std::uint16_t fsType) {
-    TOS2Info i;
+Os2Info expected_os2(std::uint16_t fsType) {
+    Os2Info i;
     i.version = 3;
     i.xAvgCharWidth = -10;
     i.usWeightClass = 400;
@@ -76,8 +76,8 @@ Bytes os2_entry_at(std::uint32_t offset, std::size_t size) {
     return w.bytes;
 }
 
-const TOS2Info cleared_os2{};
-const TFontNameInfo cleared_names{};
+const Os2Info cleared_os2{};
+const FontNameInfo cleared_names{};
 
 } // namespace
 
@@ -100,28 +100,21 @@ class TestFontTables : public QObject {
         return std::filesystem::path(QFile::encodeName(path).toStdString());
     }
 
-    static TOS2Info os2_of(const QString &path) {
-        TOS2Info info = expected_os2(99); // proves that the reader clears it
-        GetOS2Info(fs(path), info);
+    static Os2Info os2_of(const QString &path) {
+        Os2Info info = expected_os2(99); // proves that the reader clears it
+        readOs2Info(fs(path), info);
         return info;
     }
 
-    static TFontNameInfo names_of(const QString &path) {
-        TFontNameInfo info = names_record({{5, u"stale"}});
-        GetFontVersionInfo(fs(path), info);
+    static FontNameInfo names_of(const QString &path) {
+        FontNameInfo info = names_record({{5, u"stale"}});
+        readFontNames(fs(path), info);
         return info;
     }
 
 private slots:
-    void byte_order() {
-        QCOMPARE(Re2Byte(0x0102), 0x0201);
-        QCOMPARE(Re4Byte(0x01020304u), 0x04030201u);
-        QCOMPARE(Re4Byte(Re4Byte(0xFEDCBA98u)), 0xFEDCBA98u);
-        const std::uint8_t source[3] = {7, 8, 9};
-        std::uint8_t target[4] = {1, 1, 1, 1};
-        CopyMemory(target, source, 3);
-        QCOMPARE(target[0] + target[1] * 10 + target[2] * 100 + target[3] * 1000, 1987);
-
+    // Every read goes through the bounds-checked view, big-endian.
+    void bytes_view() {
         const std::uint8_t bytes[6] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
         const FontBytes view(bytes);
         QCOMPARE(view.u16(0), std::optional<std::uint16_t>(0x1234));
@@ -130,34 +123,31 @@ private slots:
         QVERIFY(view.bytes(6, 0) && !view.bytes(SIZE_MAX, 2) && !view.bytes(1, SIZE_MAX));
     }
 
-    // The chain visits 0, 1, 3 ... 22 once each, then returns to its end mark.
-    void name_id_chain() {
-        std::vector<int> visited;
-        for (int id = get_next_item_number(name_chain_end); id != name_chain_end;
-             id = get_next_item_number(id))
-            visited.push_back(id);
+    // The IDs are searched 0, 1, 3 ... 22, 2 and 18 left out, each with a field of its own.
+    void field_of_each_name_id() {
+        std::vector<int> ids;
+        for (const FontNameField &name : fontNameFields)
+            ids.push_back(name.nameId);
         std::vector<int> expected{0, 1};
         for (int id = 3; id <= 22; ++id)
-            expected.push_back(id);
-        QCOMPARE(visited, expected);
-        for (int stray : {2, 23, -1, 256, 65535})
-            QCOMPARE(get_next_item_number(stray), name_chain_end);
-    }
+            if (id != 18)
+                expected.push_back(id);
+        QCOMPARE(ids, expected);
 
-    void field_of_each_name_id() {
-        TFontNameInfo info;
+        FontNameInfo info;
         for (int id = 0; id <= 23; ++id)
-            set_font_info(id, info, u"id " + std::u16string(1, char16_t(u'A' + id)));
-        QCOMPARE(info.Copyright, u"id A");
-        QCOMPARE(info.FamilyName, u"id B");
-        QVERIFY(info.SubFamilyName.empty()); // ID 2 has no field
-        QCOMPARE(info.Version, u"id F");
-        QCOMPARE(info.LisenceInfoURL, u"id O");
-        QCOMPARE(info.PreferedSubFalily, u"id R");
-        QCOMPARE(info.SampleText, u"id T"); // 19; 18 has no field
-        QCOMPARE(info.WWSSubfamilyName, u"id W");
-        QVERIFY(!font_info_field(2, info) && !font_info_field(18, info) &&
-                !font_info_field(23, info));
+            if (std::u16string *field = fontNameField(id, info))
+                *field = u"id " + std::u16string(1, char16_t(u'A' + id));
+        QCOMPARE(info.copyright, u"id A");
+        QCOMPARE(info.familyName, u"id B");
+        QVERIFY(info.subfamilyName.empty()); // ID 2 has no field
+        QCOMPARE(info.version, u"id F");
+        QCOMPARE(info.licenseInfoUrl, u"id O");
+        QCOMPARE(info.preferredSubfamily, u"id R");
+        QCOMPARE(info.sampleText, u"id T"); // 19; 18 has no field
+        QCOMPARE(info.wwsSubfamilyName, u"id W");
+        QVERIFY(!fontNameField(2, info) && !fontNameField(18, info) && !fontNameField(23, info) &&
+                !fontNameField(-1, info));
     }
 
     void os2_fields() {
@@ -196,7 +186,7 @@ private slots:
     void os2_placement() {
         QFETCH(Bytes, file);
         QFETCH(int, fsType);
-        const TOS2Info info = os2_of(write(file));
+        const Os2Info info = os2_of(write(file));
         if (fsType < 0)
             QVERIFY(info == cleared_os2);
         else
@@ -205,7 +195,7 @@ private slots:
 
     void names_data() {
         QTest::addColumn<Bytes>("file");
-        QTest::addColumn<TFontNameInfo>("expected");
+        QTest::addColumn<FontNameInfo>("expected");
 
         QTest::newRow("only Windows records")
             << with_names({{windows, 1, utf16be("Sorvik"), 1, 0x409},
@@ -253,7 +243,7 @@ private slots:
 
     void names() {
         QFETCH(Bytes, file);
-        QFETCH(TFontNameInfo, expected);
+        QFETCH(FontNameInfo, expected);
         QVERIFY(names_of(write(file)) == expected);
     }
 
@@ -287,7 +277,60 @@ private slots:
         const QString link = dir.filePath(QStringLiteral("a $(b); 'c' \u00E9.ttf"));
         QVERIFY(QFile::link(target, link));
         QCOMPARE(os2_of(link).fsType, 0);
-        QCOMPARE(names_of(link).Version, u"Version 9");
+        QCOMPARE(names_of(link).version, u"Version 9");
+    }
+
+    // A whole font: every table the directory lists lies within the file.
+    void whole_font_data() {
+        QTest::addColumn<Bytes>("file");
+        QTest::addColumn<bool>("whole");
+        const QString project = QDir(qEnvironmentVariable("SORVIK_BIN_DIR")).filePath("sorvik.ttf");
+        QFile f(project);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(project));
+        const QByteArray bytes = f.readAll();
+        const Bytes font(bytes.begin(), bytes.end());
+        QTest::newRow("the project's font") << font << true;
+        QTest::newRow("cut off in the middle")
+            << Bytes(font.begin(), font.begin() + qsizetype(font.size() / 2)) << false;
+        QTest::newRow("a byte short") << Bytes(font.begin(), font.end() - 1) << false;
+        QTest::newRow("text") << Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'} << false;
+        QTest::newRow("empty") << Bytes{} << false;
+        QTest::newRow("OS/2 only") << font_file({{"OS/2", os2_table(0)}}) << true;
+        QTest::newRow("no OS/2") << font_file({{"name", name_table({{mac, 5, "V"}})}}) << false;
+        Bytes last_cut = font_file({{"OS/2", os2_table(0)}, {"glyf", Bytes(60)}});
+        last_cut.resize(last_cut.size() - 1);
+        QTest::newRow("last table cut") << last_cut << false;
+        QTest::newRow("more entries stated than the file holds")
+            << font_file({{"OS/2", os2_table(0)}}, truetype, 200) << false;
+    }
+
+    void whole_font() {
+        QFETCH(Bytes, file);
+        QFETCH(bool, whole);
+        QCOMPARE(isWholeFont(fs(write(file))), whole);
+    }
+
+    // Only the directory and the pieces of the two tables are read: a sparse
+    // file of a terabyte, its OS/2 table beyond 2 GB, reads as a small one.
+    void huge_sparse_file() {
+        const Bytes names = name_table({{mac, 5, "Huge"}});
+        constexpr std::uint32_t os2_at = 0xB0000000u;
+        Writer w;
+        w.u32(truetype).u16(2).u16(0).u16(0).u16(0);
+        w.text("OS/2").u32(0).u32(os2_at).u32(96);
+        w.text("name").u32(0).u32(12 + 32).u32(std::uint32_t(names.size()));
+        w.raw(names);
+        const QString path = write(w.bytes);
+        QFile f(path);
+        const Bytes os2 = os2_table(8);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(os2_at) &&
+                f.write(reinterpret_cast<const char *>(os2.data()), 96) == 96 &&
+                f.resize(qint64(1) << 40));
+        f.close();
+        QVERIFY(os2_of(path) == expected_os2(8));
+        QCOMPARE(names_of(path).version, u"Huge");
+        QVERIFY(isWholeFont(fs(path)));
     }
 
     void project_fonts_data() {
@@ -302,15 +345,15 @@ private slots:
         QFETCH(int, fsType);
         const QString path = QDir(qEnvironmentVariable("SORVIK_BIN_DIR")).filePath(file);
         QVERIFY2(QFile::exists(path), qPrintable(path));
-        const TOS2Info os2 = os2_of(path);
+        const Os2Info os2 = os2_of(path);
         QCOMPARE(os2.fsType, fsType);
         QCOMPARE(os2.usWeightClass, 400);
         QCOMPARE(os2.usWidthClass, 5);
-        const TFontNameInfo names = names_of(path);
-        QCOMPARE(names.Version, u"Version 1.000");
-        QCOMPARE(names.FamilyName, u"Sorvik");
-        QCOMPARE(names.FontName, u"Sorvik");
-        QVERIFY(names.SubFamilyName.empty());
+        const FontNameInfo names = names_of(path);
+        QCOMPARE(names.version, u"Version 1.000");
+        QCOMPARE(names.familyName, u"Sorvik");
+        QCOMPARE(names.fontName, u"Sorvik");
+        QVERIFY(names.subfamilyName.empty());
     }
 };
 

@@ -16,27 +16,25 @@ int main(int argc, char *argv[]) {
     for (int a = 1; a < argc; ++a) {
         std::ifstream in(argv[a], std::ios::binary);
         const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-        TOS2Info whole_os2;
-        read_os2_info(file, whole_os2);
-        TFontNameInfo whole_names;
-        read_font_name_info(file, whole_names);
-        if (file.empty() || whole_os2 == TOS2Info{} || whole_names == TFontNameInfo{}) {
+        Os2Info whole_os2;
+        readOs2Info(file, whole_os2);
+        FontNameInfo whole_names;
+        readFontNames(file, whole_names);
+        if (file.empty() || whole_os2 == Os2Info{} || whole_names == FontNameInfo{}) {
             std::fprintf(stderr, "%s: not a usable font\n", argv[a]);
             return 1;
         }
         for (std::size_t length = 0; length <= file.size(); ++length) {
             const auto prefix = std::make_unique<std::uint8_t[]>(length);
             std::copy_n(file.begin(), length, prefix.get());
-            TOS2Info os2;
-            read_os2_info({prefix.get(), length}, os2);
-            TFontNameInfo names;
-            read_font_name_info({prefix.get(), length}, names);
-            bool ok = os2 == whole_os2 || os2 == TOS2Info{};
-            for (int id = 0; id <= 22; ++id) {
-                const std::u16string *field = font_info_field(id, names);
-                if (field && !field->empty() && *field != *font_info_field(id, whole_names))
+            Os2Info os2;
+            readOs2Info({prefix.get(), length}, os2);
+            FontNameInfo names;
+            readFontNames({prefix.get(), length}, names);
+            bool ok = os2 == whole_os2 || os2 == Os2Info{};
+            for (const FontNameField &name : fontNameFields)
+                if (!(names.*name.field).empty() && names.*name.field != whole_names.*name.field)
                     ok = false;
-            }
             if (!ok && ++failures < 10)
                 std::fprintf(stderr, "%s: prefix of %zu bytes read wrongly\n", argv[a], length);
         }

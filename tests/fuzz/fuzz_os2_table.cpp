@@ -2,7 +2,7 @@
 #include "font_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    TOS2Info info;
-    read_os2_info({data, size}, info);
+    Os2Info info;
+    readOs2Info({data, size}, info);
     return 0;
 }

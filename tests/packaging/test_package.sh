@@ -40,7 +40,9 @@ files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for f in ./usr/bin/sorvik-wizard ./usr/share/sorvik-wizard/sorvik.ttf \
     ./usr/share/sorvik-wizard/sorvikn.ttf ./usr/share/applications/sorvik-wizard.desktop \
     ./usr/share/icons/hicolor/scalable/apps/sorvik-wizard.svg \
-    ./usr/share/icons/hicolor/256x256/apps/sorvik-wizard.png ./usr/share/doc/sorvik-wizard/OFL.txt; do
+    ./usr/share/icons/hicolor/256x256/apps/sorvik-wizard.png ./usr/share/doc/sorvik-wizard/OFL.txt \
+    ./usr/share/doc/sorvik-wizard/copyright ./usr/share/doc/sorvik-wizard/changelog.gz \
+    ./usr/share/man/man1/sorvik-wizard.1.gz; do
     grep -qx -- "$f" <<<"$files" || fail "package lacks $f"
 done
 # Nothing outside /usr, and nothing of the build tree or the tests.

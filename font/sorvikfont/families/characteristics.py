@@ -4,7 +4,7 @@ and free-standing."""
 import math
 
 from .. import draw, metrics as m, union
-from ..glyph import framed, free
+from ..glyph import framed, free, keyed
 
 FRAMED = "Framed characteristics"
 FREE = "Free-standing characteristics"
@@ -116,23 +116,6 @@ SHAPES = {
     "symmetry": symmetry, "circularity": circularity,
 }
 
-FRAMED_CODES = {
-    0x00FB: "position", 0x00FC: "profile of a line", 0x00E1: "parallelism",
-    0x00E2: "concentricity", 0x00E3: "perpendicularity", 0x00E4: "flatness",
-    0x00E5: "cylindricity", 0x00E6: "profile of a surface", 0x00E7: "circular runout",
-    0x00E8: "total runout", 0x00B2: "angularity", 0x00B3: "straightness",
-    0x00FF: "symmetry", 0x00BA: "circularity",
-}
-
-FREE_CODES = {
-    0x2500: "position", 0x2502: "total runout", 0x250C: "circular runout",
-    0x2510: "parallelism", 0x2514: "concentricity", 0x2518: "perpendicularity",
-    0x251C: "cylindricity", 0x2524: "flatness", 0x252C: "profile of a surface",
-    0x2534: "profile of a line", 0x253C: "angularity", 0x2550: "straightness",
-    0x2551: "symmetry", 0x2552: "circularity",
-}
-
-
 def centred(name, cx, cy):
     """The drawing with the centre of its ink on (cx, cy): lopsided signs such
     as angularity or total runout then sit as centrally as the symmetric ones."""
@@ -141,9 +124,15 @@ def centred(name, cx, cy):
     return draw.Outline().add(contours).shifted(cx - x, cy - y).contours
 
 
-def glyphs():
+def _framed(name):
     adv = m.COMPARTMENT
-    out = [framed(c, FRAMED, adv, centred(k, adv / 2, m.FRAME_MID))
-           for c, k in FRAMED_CODES.items()]
-    out += [free(c, FREE, centred(k, 0, m.FRAME_MID)) for c, k in FREE_CODES.items()]
-    return out
+    return lambda code: framed(code, FRAMED, adv, centred(name, adv / 2, m.FRAME_MID))
+
+
+def _free(name):
+    return lambda code: free(code, FREE, centred(name, 0, m.FRAME_MID))
+
+
+def drawings():
+    return {**keyed(FRAMED, {name: _framed(name) for name in SHAPES}),
+            **keyed(FREE, {name: _free(name) for name in SHAPES})}

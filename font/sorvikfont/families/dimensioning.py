@@ -3,7 +3,7 @@
 import math
 
 from .. import draw, metrics as m
-from ..glyph import free
+from ..glyph import free, keyed
 from .framed_text import degree, diameter, square
 
 FAMILY = "Free-standing dimensioning signs"
@@ -56,19 +56,23 @@ def centre_line():
 
 
 SHAPES = {
-    0x00A1: lambda: diameter(0, C, 440),
-    0x00B1: plus_minus,
-    0x00B0: lambda: degree(0, m.BASELINE + m.CAP, 170),
-    0x201D: lambda: square(0, C, 440),
-    0x00A8: depth,
-    0x0192: counterbore,
-    0x2021: countersink,
-    0x0160: arc_length,
-    0x2019: slope,
-    0x2039: conical_taper,
-    0x00A2: centre_line,
+    "diameter": lambda: diameter(0, C, 440),
+    "plus-minus": plus_minus,
+    "degree": lambda: degree(0, m.BASELINE + m.CAP, 170),
+    "square": lambda: square(0, C, 440),
+    "depth": depth,
+    "counterbore or spotface": counterbore,
+    "countersink": countersink,
+    "arc length": arc_length,
+    "slope": slope,
+    "conical taper": conical_taper,
+    "centre line": centre_line,
 }
 
 
-def glyphs():
-    return [free(code, FAMILY, shape(), min_advance=MIN_ADVANCE) for code, shape in SHAPES.items()]
+def _drawn(shape):
+    return lambda code: free(code, FAMILY, shape(), min_advance=MIN_ADVANCE)
+
+
+def drawings():
+    return keyed(FAMILY, {meaning: _drawn(shape) for meaning, shape in SHAPES.items()})

@@ -4,22 +4,25 @@ diameter sign and square, the triangle and the statistical tolerance sign."""
 import math
 
 from .. import draw, hershey, metrics as m
-from ..glyph import framed
+from ..glyph import framed, keyed
 
 PAD = 260  # extra room around a framed character, so the frame does not crowd it
 
 
-def framed_char(code, family, ch):
+def framed_char(family, ch):
     adv = hershey.width(ch) + PAD
-    return framed(code, family, adv, hershey.letter(ch, PAD / 2, m.BASELINE))
+    return lambda code: framed(code, family, adv, hershey.letter(ch, PAD / 2, m.BASELINE))
 
 
 def digits():
-    return [framed_char(0x00EE + d, "Framed digits", str(d)) for d in range(10)]
+    return keyed("Framed digits",
+                 {f"framed digit {d}": framed_char("Framed digits", str(d)) for d in range(10)})
 
 
 def letters():
-    return [framed_char(0x00C0 + i, "Framed datum letters", chr(ord("A") + i)) for i in range(26)]
+    fam = "Framed datum letters"
+    return keyed(fam, {f"framed letter {ch}": framed_char(fam, ch)
+                       for ch in map(chr, range(ord("A"), ord("Z") + 1))})
 
 
 def degree(cx, top, r=150):
@@ -29,9 +32,13 @@ def degree(cx, top, r=150):
 def number_signs():
     fam = "Framed number signs"
     deg_adv = 600
-    return [framed_char(0x00F9, fam, "."), framed_char(0x00FA, fam, "-"),
-            framed_char(0x03CD, fam, "+"),
-            framed(0x2022, fam, deg_adv, degree(deg_adv / 2, m.BASELINE + m.CAP))]
+    return keyed(fam, {
+        "framed decimal point": framed_char(fam, "."),
+        "framed minus sign": framed_char(fam, "-"),
+        "framed plus sign": framed_char(fam, "+"),
+        "framed degree sign":
+            lambda code: framed(code, fam, deg_adv, degree(deg_adv / 2, m.BASELINE + m.CAP)),
+    })
 
 
 def diameter(cx, cy, r):
@@ -50,8 +57,11 @@ def square(cx, cy, half):
 def diameter_and_square():
     fam = "Framed diameter and square"
     adv = 1400
-    return [framed(0x00E0, fam, adv, diameter(adv / 2, m.FRAME_MID, 440)),
-            framed(0x0405, fam, adv, square(adv / 2, m.FRAME_MID, 440))]
+    return keyed(fam, {
+        "framed diameter sign":
+            lambda code: framed(code, fam, adv, diameter(adv / 2, m.FRAME_MID, 440)),
+        "framed square": lambda code: framed(code, fam, adv, square(adv / 2, m.FRAME_MID, 440)),
+    })
 
 
 # Brackets reach a little beyond the lettering, well clear of the rules.
@@ -71,10 +81,14 @@ def paren(x, bulge):
 def brackets():
     fam = "Framed brackets"
     adv = 640
-    return [framed(0x0401, fam, adv, square_bracket(250, 230)),
-            framed(0x0402, fam, adv, square_bracket(adv - 250, -230)),
-            framed(0x0403, fam, adv, paren(adv - 200, -220)),
-            framed(0x0404, fam, adv, paren(200, 220))]
+    return keyed(fam, {
+        "framed opening square bracket":
+            lambda code: framed(code, fam, adv, square_bracket(250, 230)),
+        "framed closing square bracket":
+            lambda code: framed(code, fam, adv, square_bracket(adv - 250, -230)),
+        "framed opening parenthesis": lambda code: framed(code, fam, adv, paren(adv - 200, -220)),
+        "framed closing parenthesis": lambda code: framed(code, fam, adv, paren(200, 220)),
+    })
 
 
 def triangle(cx, cy, half):
@@ -93,10 +107,15 @@ def statistical(cx, cy):
 
 def other_signs():
     fam = "Other framed signs"
-    return [framed(0x03CA, fam, 1300, triangle(650, m.FRAME_MID, 420)),
-            framed(0x201E, fam, m.COMPARTMENT, statistical(m.COMPARTMENT / 2, m.FRAME_MID))]
+    return keyed(fam, {
+        "framed right-pointing triangle":
+            lambda code: framed(code, fam, 1300, triangle(650, m.FRAME_MID, 420)),
+        "statistical tolerance (ST in an elongated hexagon)":
+            lambda code: framed(code, fam, m.COMPARTMENT,
+                                statistical(m.COMPARTMENT / 2, m.FRAME_MID)),
+    })
 
 
-def glyphs():
-    return (digits() + letters() + number_signs() + diameter_and_square() + brackets()
-            + other_signs())
+def drawings():
+    return {**digits(), **letters(), **number_signs(), **diameter_and_square(), **brackets(),
+            **other_signs()}

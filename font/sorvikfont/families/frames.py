@@ -4,7 +4,7 @@ tall parentheses and the thin measuring bar."""
 import math
 
 from .. import draw, metrics as m
-from ..glyph import make, rules
+from ..glyph import keyed, make, rules
 
 TOP, BOTTOM = m.TOP_RULE[1], m.BOTTOM_RULE[0]
 TOP_MID = sum(m.TOP_RULE) / 2
@@ -13,30 +13,31 @@ END = 300      # advance of a frame end or divider
 INSET = 90     # from a frame end's outer side to its vertical rule
 SLANT = 520    # horizontal run of a slanted frame side
 POINT = 520    # depth of a pointed frame end
+FAMILY_ENDS = "Frame ends and divider"
 
 
 def vertical_rule(x):
     return draw.rect(x, BOTTOM, x + m.RULE, TOP)
 
 
-def left_end():
+def left_end(code):
     x = INSET
-    return make(0x00EB, "Frame ends and divider", END, vertical_rule(x), rules(END, left=x))
+    return make(code, FAMILY_ENDS, END, vertical_rule(x), rules(END, left=x))
 
 
-def divider():
+def divider(code):
     x = (END - m.RULE) / 2
-    return make(0x00EC, "Frame ends and divider", END, vertical_rule(x), rules(END))
+    return make(code, FAMILY_ENDS, END, vertical_rule(x), rules(END))
 
 
-def right_end():
+def right_end(code):
     x = END - INSET - m.RULE
-    return make(0x00ED, "Frame ends and divider", END, vertical_rule(x),
+    return make(code, FAMILY_ENDS, END, vertical_rule(x),
                 rules(END, right=x + m.RULE))
 
 
-def empty_compartment():
-    return make(0x2013, "Empty compartment", m.COMPARTMENT, rules(m.COMPARTMENT))
+def empty_compartment(code):
+    return make(code, "Empty compartment", m.COMPARTMENT, rules(m.COMPARTMENT))
 
 
 def _slanted_side(x):
@@ -45,37 +46,37 @@ def _slanted_side(x):
     return draw.polygon([(x, BOTTOM), (x + SLANT, TOP), (x + SLANT + w, TOP), (x + w, BOTTOM)])
 
 
-def slanted_left_end():
+def slanted_left_end(code):
     adv = INSET + SLANT + 2 * m.RULE
     x = INSET
-    return make(0x00E9, "Slanted frame ends", adv, _slanted_side(x),
+    return make(code, "Slanted frame ends", adv, _slanted_side(x),
                 draw.rect(x + SLANT, m.TOP_RULE[0], adv + m.RULE_RIGHT, TOP),
                 draw.rect(x, BOTTOM, adv + m.RULE_RIGHT, m.BOTTOM_RULE[1]))
 
 
-def slanted_right_end():
+def slanted_right_end(code):
     adv = INSET + SLANT + 2 * m.RULE
     x = 0
     w = m.RULE / math.cos(math.atan2(SLANT, TOP - BOTTOM))
-    return make(0x00EA, "Slanted frame ends", adv, _slanted_side(x),
+    return make(code, "Slanted frame ends", adv, _slanted_side(x),
                 draw.rect(-m.RULE_LEFT, m.TOP_RULE[0], x + SLANT + w, TOP),
                 draw.rect(-m.RULE_LEFT, BOTTOM, x + w, m.BOTTOM_RULE[1]))
 
 
-def pointed_left_end():
+def pointed_left_end(code):
     adv = INSET + POINT + m.RULE
     x = INSET + m.RULE / 2
     tip = (x, m.FRAME_MID)
-    return make(0x03CB, "Pointed frame ends", adv,
+    return make(code, "Pointed frame ends", adv,
                 draw.stroke([(x + POINT, TOP_MID), tip, (x + POINT, BOTTOM_MID)], pen=m.RULE),
                 rules(adv, left=x + POINT))
 
 
-def pointed_right_end():
+def pointed_right_end(code):
     adv = INSET + POINT + m.RULE
     x = adv - INSET - m.RULE / 2
     tip = (x, m.FRAME_MID)
-    return make(0x03CC, "Pointed frame ends", adv,
+    return make(code, "Pointed frame ends", adv,
                 draw.stroke([(x - POINT, TOP_MID), tip, (x - POINT, BOTTOM_MID)], pen=m.RULE),
                 rules(adv, right=x - POINT))
 
@@ -85,18 +86,34 @@ def _tall_paren(x_ends, bulge):
     return draw.bow(x_ends, TOP - m.PEN / 2, BOTTOM + m.PEN / 2, bulge)
 
 
-def tall_parentheses():
-    adv = 420
-    return [make(0x00B9, "Tall parentheses", adv, _tall_paren(adv - 60, -260)),
-            make(0x00B6, "Tall parentheses", adv, _tall_paren(60, 260))]
+TALL_PAREN_ADVANCE = 420
 
 
-def thin_bar():
+def tall_opening_paren(code):
+    adv = TALL_PAREN_ADVANCE
+    return make(code, "Tall parentheses", adv, _tall_paren(adv - 60, -260))
+
+
+def tall_closing_paren(code):
+    adv = TALL_PAREN_ADVANCE
+    return make(code, "Tall parentheses", adv, _tall_paren(60, 260))
+
+
+def thin_bar(code):
     adv = 200
-    return make(0x00DC, "Thin vertical bar", adv, vertical_rule((adv - m.RULE) / 2))
+    return make(code, "Thin vertical bar", adv, vertical_rule((adv - m.RULE) / 2))
 
 
-def glyphs():
-    return [left_end(), divider(), right_end(), empty_compartment(), slanted_left_end(),
-            slanted_right_end(), pointed_left_end(), pointed_right_end(), thin_bar(),
-            *tall_parentheses()]
+def drawings():
+    return {
+        **keyed(FAMILY_ENDS, {"left end of a frame": left_end, "compartment divider": divider,
+                              "right end of a frame": right_end}),
+        **keyed("Empty compartment", {"empty compartment (extends a frame)": empty_compartment}),
+        **keyed("Slanted frame ends", {"slanted left end of a frame": slanted_left_end,
+                                       "slanted right end of a frame": slanted_right_end}),
+        **keyed("Pointed frame ends", {"pointed left end of a frame": pointed_left_end,
+                                       "pointed right end of a frame": pointed_right_end}),
+        **keyed("Tall parentheses", {"tall opening parenthesis": tall_opening_paren,
+                                     "tall closing parenthesis": tall_closing_paren}),
+        **keyed("Thin vertical bar", {"thin vertical bar": thin_bar}),
+    }

@@ -1,12 +1,19 @@
 """Circled capitals: the modifiers, framed in a compartment and free-standing (larger)."""
 
 from .. import draw, hershey, metrics as m
-from ..glyph import framed, free
+from ..glyph import framed, free, keyed
 
-FRAMED_CODES = {0x00DD: "L", 0x00DE: "M", 0x00DF: "S", 0x2026: "T", 0x0178: "F",
-                0x017E: "P", 0x03C7: "U", 0x03C9: "I"}
-FREE_CODES = {0x0153: "L", 0x00B8: "M", 0x00AE: "S", 0x00AF: "T", 0x0161: "F",
-              0x02DC: "P", 0x03C8: "U", 0x03CE: "I"}
+# Meaning to the capital in the circle; the same eight framed and free-standing.
+LETTERS = {
+    "circled L (least material condition)": "L",
+    "circled M (maximum material condition)": "M",
+    "circled S (regardless of feature size)": "S",
+    "circled T (tangent plane)": "T",
+    "circled F (free state)": "F",
+    "circled P (projected tolerance zone)": "P",
+    "circled U (unequally disposed)": "U",
+    "circled I": "I",
+}
 
 
 def circled(letter, cx, cy, r):
@@ -20,11 +27,16 @@ ADVANCE = 1420
 SIDE_GAP = 110
 
 
-def glyphs():
+def _framed(ch):
     adv = ADVANCE
     r = (adv - 2 * SIDE_GAP - m.PEN) / 2
-    out = [framed(c, "Framed modifiers", adv, circled(ch, adv / 2, m.FRAME_MID, r))
-           for c, ch in FRAMED_CODES.items()]
-    out += [free(c, "Free-standing modifiers", circled(ch, 0, m.FRAME_MID, 580))
-            for c, ch in FREE_CODES.items()]
-    return out
+    return lambda code: framed(code, "Framed modifiers", adv, circled(ch, adv / 2, m.FRAME_MID, r))
+
+
+def _free(ch):
+    return lambda code: free(code, "Free-standing modifiers", circled(ch, 0, m.FRAME_MID, 580))
+
+
+def drawings():
+    return {**keyed("Framed modifiers", {k: _framed(ch) for k, ch in LETTERS.items()}),
+            **keyed("Free-standing modifiers", {k: _free(ch) for k, ch in LETTERS.items()})}

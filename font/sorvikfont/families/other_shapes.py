@@ -3,7 +3,7 @@
 import math
 
 from .. import draw, metrics as m
-from ..glyph import free
+from ..glyph import free, keyed
 
 FAMILY = "Free-standing other shapes"
 C = m.FRAME_MID
@@ -48,13 +48,17 @@ def crossed_triangle():
 
 
 SHAPES = {
-    0x2030: all_around,
-    0x2018: split_circle,
-    0x0152: circle_diameter,
-    0x201C: crossed_line,
-    0x00FD: crossed_triangle,
+    "all around (leader with a circle at its bend)": all_around,
+    "circle split by a horizontal line, with a radius in the upper half": split_circle,
+    "circle with a horizontal diameter": circle_diameter,
+    "vertical line crossed by two horizontal lines": crossed_line,
+    "right-pointing triangle with an X inside": crossed_triangle,
 }
 
 
-def glyphs():
-    return [free(code, FAMILY, shape(), min_advance=900) for code, shape in SHAPES.items()]
+def _drawn(shape):
+    return lambda code: free(code, FAMILY, shape(), min_advance=900)
+
+
+def drawings():
+    return keyed(FAMILY, {meaning: _drawn(shape) for meaning, shape in SHAPES.items()})

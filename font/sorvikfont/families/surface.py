@@ -3,7 +3,7 @@
 import math
 
 from .. import draw, hershey, metrics as m
-from ..glyph import free
+from ..glyph import free, keyed
 
 FAMILY = "Surface texture"
 SHORT = 620   # length of the short left leg
@@ -82,17 +82,21 @@ def with_value(value):
 
 
 SHAPES = {
-    0x00FE: basic,
-    0x00BF: removal_required,
-    0x02C6: removal_required_heavy,
-    0x00AC: removal_prohibited,
-    0x00DB: lambda: with_value("8"),
-    0x00DA: lambda: with_value("16"),
-    0x00B4: lambda: with_value("32"),
-    0x00BB: lambda: with_value("63"),
-    0x00AB: lambda: with_value("125"),
+    "surface texture, basic symbol": basic,
+    "surface texture, material removal required": removal_required,
+    "surface texture, material removal required (heavy bar)": removal_required_heavy,
+    "surface texture, material removal prohibited": removal_prohibited,
+    "surface texture, roughness 8": lambda: with_value("8"),
+    "surface texture, roughness 16": lambda: with_value("16"),
+    "surface texture, roughness 32": lambda: with_value("32"),
+    "surface texture, roughness 63": lambda: with_value("63"),
+    "surface texture, roughness 125": lambda: with_value("125"),
 }
 
 
-def glyphs():
-    return [free(code, FAMILY, shape(), margin=120) for code, shape in SHAPES.items()]
+def _drawn(shape):
+    return lambda code: free(code, FAMILY, shape(), margin=120)
+
+
+def drawings():
+    return keyed(FAMILY, {meaning: _drawn(shape) for meaning, shape in SHAPES.items()})

@@ -1,7 +1,7 @@
 """Units written as one glyph each: micro-inch and micrometre."""
 
 from .. import draw, hershey, metrics as m
-from ..glyph import free
+from ..glyph import free, keyed
 
 FAMILY = "Units"
 
@@ -22,5 +22,6 @@ def unit(code, rest):
     return free(code, FAMILY, out + text, margin=80)
 
 
-def glyphs():
-    return [unit(0x201A, "in"), unit(0x2020, "m")]
+def drawings():
+    return keyed(FAMILY, {"micro-inch (\u00b5in)": lambda code: unit(code, "in"),
+                          "micrometre (\u00b5m)": lambda code: unit(code, "m")})

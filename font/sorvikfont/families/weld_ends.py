@@ -6,8 +6,11 @@ left; the right ends are the same drawings mirrored.
 """
 
 from .. import draw, metrics as m
+from ..glyph import keyed
 from .weldline import weld_glyph
 
+LEFT_FAMILY = "Weld arrow ends, left"
+RIGHT_FAMILY = "Weld arrow ends, right"
 REACH = (520, 880)  # an arrow's run across and up or down
 FLAG_STAFF = 720
 FLAG_STAFF_X = -60  # the staff, left of the junction (a left end's local frame)
@@ -47,28 +50,28 @@ def all_around():
 
 
 LEFT = {
-    0x0101: lambda: tail(),
-    0x0105: lambda: arrow(True) + flag() + all_around(),
-    0x0107: lambda: arrow(False) + flag() + all_around(),
-    0x0109: lambda: arrow(True) + flag(),
-    0x010B: lambda: arrow(False) + flag(),
-    0x010C: lambda: arrow(False) + all_around(),
-    0x010D: lambda: broken(False),
-    0x0110: lambda: broken(True),
-    0x013D: lambda: arrow(True),
-    0x013F: lambda: arrow(False),
+    "Tail": lambda: tail(),
+    "Arrow, field weld, weld all around (up-left)": lambda: arrow(True) + flag() + all_around(),
+    "Arrow, field weld, weld all around (down-left)": lambda: arrow(False) + flag() + all_around(),
+    "Arrow, field weld (up-left)": lambda: arrow(True) + flag(),
+    "Arrow, field weld (down-left)": lambda: arrow(False) + flag(),
+    "Arrow, weld all around (down-left)": lambda: arrow(False) + all_around(),
+    "Broken arrow (down-left)": lambda: broken(False),
+    "Broken arrow (up-left)": lambda: broken(True),
+    "Arrow (up-left)": lambda: arrow(True),
+    "Arrow (down-left)": lambda: arrow(False),
 }
 
 RIGHT = {
-    0x0102: lambda: tail(),
-    0x0104: lambda: arrow(False) + flag() + all_around(),
-    0x0106: lambda: arrow(True) + flag() + all_around(),
-    0x0108: lambda: arrow(False) + flag(),
-    0x010A: lambda: arrow(True) + flag(),
-    0x010E: lambda: broken(False),
-    0x010F: lambda: broken(True),
-    0x013C: lambda: arrow(False),
-    0x013E: lambda: arrow(True),
+    "Tail": lambda: tail(),
+    "Arrow, field weld, weld all around (down-right)": lambda: arrow(False) + flag() + all_around(),
+    "Arrow, field weld, weld all around (up-right)": lambda: arrow(True) + flag() + all_around(),
+    "Arrow, field weld (down-right)": lambda: arrow(False) + flag(),
+    "Arrow, field weld (up-right)": lambda: arrow(True) + flag(),
+    "Broken arrow (down-right)": lambda: broken(False),
+    "Broken arrow (up-right)": lambda: broken(True),
+    "Arrow (down-right)": lambda: arrow(False),
+    "Arrow (up-right)": lambda: arrow(True),
 }
 
 MARGIN = 80
@@ -80,7 +83,7 @@ def left_end(code, shape):
     x0 = o.bounds()[0]
     j = MARGIN - x0
     o = o.transformed(lambda u, v: (j + u, m.WELD_LINE + v))
-    return weld_glyph(code, "Weld arrow ends, left", j + LINE_AFTER, o.contours, left=j)
+    return weld_glyph(code, LEFT_FAMILY, j + LINE_AFTER, o.contours, left=j)
 
 
 def right_end(code, shape):
@@ -88,9 +91,10 @@ def right_end(code, shape):
     x0 = o.bounds()[0]
     j = LINE_AFTER
     o = o.transformed(lambda u, v: (j - u, m.WELD_LINE + v))
-    return weld_glyph(code, "Weld arrow ends, right", j - x0 + MARGIN, o.contours, right=j)
+    return weld_glyph(code, RIGHT_FAMILY, j - x0 + MARGIN, o.contours, right=j)
 
 
-def glyphs():
-    return ([left_end(c, s) for c, s in LEFT.items()]
-            + [right_end(c, s) for c, s in RIGHT.items()])
+def drawings():
+    return {**keyed(LEFT_FAMILY, {k: lambda code, s=s: left_end(code, s) for k, s in LEFT.items()}),
+            **keyed(RIGHT_FAMILY,
+                    {k: lambda code, s=s: right_end(code, s) for k, s in RIGHT.items()})}

@@ -1,6 +1,7 @@
 """Small characters above or below a piece of reference line, and the bare line."""
 
 from .. import draw, hershey, metrics as m
+from ..glyph import keyed
 from .weldline import HALF, weld_glyph
 
 ABOVE = "Weld text, above"
@@ -31,15 +32,16 @@ def small(ch, above):
     return o.contours
 
 
-def glyphs():
-    out = []
-    for i, ch in enumerate(CHARS):
-        adv = hershey.width(ch, m.WELD_CAP) + 60
-        code_above = (0x0391 if ch.isalpha() else 0x03AF - 0x28) + (i if ch.isalpha() else ord(ch))
-        code_below = (0x0200 if ch.isalpha() else 0x021E - 0x28) + (i if ch.isalpha() else ord(ch))
-        out.append(weld_glyph(code_above, ABOVE, adv, draw.Outline().add(small(ch, True))
-                              .shifted(30).contours))
-        out.append(weld_glyph(code_below, BELOW, adv, draw.Outline().add(small(ch, False))
-                              .shifted(30).contours))
-    out.append(weld_glyph(0x0390, "Weld space", SPACE_ADVANCE, []))
-    return out
+def _text(family, ch, above):
+    adv = hershey.width(ch, m.WELD_CAP) + 60
+    contours = draw.Outline().add(small(ch, above)).shifted(30).contours
+    return lambda code: weld_glyph(code, family, adv, contours)
+
+
+def drawings():
+    return {**keyed(ABOVE, {f'"{ch}" above the line (other side)': _text(ABOVE, ch, True)
+                            for ch in CHARS}),
+            **keyed(BELOW, {f'"{ch}" below the line (arrow side)': _text(BELOW, ch, False)
+                            for ch in CHARS}),
+            **keyed("Weld space", {"Reference line":
+                                   lambda code: weld_glyph(code, "Weld space", SPACE_ADVANCE, [])})}

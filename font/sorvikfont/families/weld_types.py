@@ -6,6 +6,7 @@ arrow side) is the same drawing mirrored; vertical legs stay on the left.
 """
 
 from .. import draw, metrics as m
+from ..glyph import keyed
 from .weldline import weld_glyph
 
 FAMILY = "Weld types"
@@ -142,36 +143,78 @@ def spot():
     return circle(0, 0, 260)
 
 
+FILLET = H  # both legs of the fillet triangle, as tall as the other symbols
+STAGGER = 140  # each triangle of a staggered fillet moved this far along the line
+
+
+def fillet(shift=0):
+    # The vertical leg is on the left on both sides of the line, whichever end
+    # the arrow is at, as the standards draw it.
+    x = shift - FILLET / 2
+    return draw.stroke([(x, 0), (x, FILLET), (x + FILLET, 0)], PEN, closed=True)
+
+
 ABOVE, BELOW, BOTH = "above", "below", "both"
 
-# code: the drawings above and below the line (None where that side is bare).
+# Meaning: the drawings above and below the line (None where that side is bare).
+# The meanings are the code map's weld names; shapes without a sure standard
+# name are named by their shape there, and so here.
 TYPES = {
-    0x0103: (v_groove, melt_through),
-    0x0111: (None, scarf), 0x0112: (scarf, None), 0x0113: (scarf, scarf),
-    0x0114: (None, flare_bevel), 0x0115: (flare_bevel, None), 0x0116: (flare_bevel, flare_bevel),
-    0x0117: (flare_v, None), 0x0118: (None, flare_v), 0x0119: (flare_v, flare_v),
-    0x011A: (None, j_groove), 0x011B: (j_groove, None), 0x011C: (j_groove, j_groove),
-    0x011D: (u_groove, u_groove), 0x011E: (u_groove, None), 0x011F: (None, u_groove),
-    0x0120: (branch_at_line, branch_at_line), 0x0121: (branch_at_line, None),
-    0x0122: (None, branch_at_line),
-    0x0123: (None, v_groove), 0x0124: (v_groove, v_groove), 0x0125: (v_groove, None),
-    0x0126: (square_groove, square_groove), 0x0127: (square_groove, None),
-    0x0128: (None, square_groove),
-    0x012B: (edge_flange, None), 0x012C: (None, edge_flange),
-    0x012D: (corner_flange, None), 0x012E: (None, corner_flange),
-    0x012F: (None, surfacing),
-    0x0130: (back_weld, u_groove),
-    0x0131: (v_groove, back_weld),
-    0x0132: (bars, None), 0x0133: (None, bars),
-    0x0134: (None, stud),
-    0x0135: (None, plain_circle), 0x0136: (plain_circle, None),
-    0x0137: (None, plug), 0x0138: (plug, None),
-    0x0139: (bevel, bevel), 0x013A: (bevel, None), 0x013B: (None, bevel),
-    0x0142: (None, edge), 0x0141: (edge, None), 0x0140: (edge, edge),
+    "V-groove weld, other side, with melt-through": (v_groove, melt_through),
+    "Scarf-groove weld, arrow side": (None, scarf),
+    "Scarf-groove weld, other side": (scarf, None),
+    "Scarf-groove weld, both sides": (scarf, scarf),
+    "Flare-bevel groove weld, arrow side": (None, flare_bevel),
+    "Flare-bevel groove weld, other side": (flare_bevel, None),
+    "Flare-bevel groove weld, both sides": (flare_bevel, flare_bevel),
+    "Flare-V groove weld, other side": (flare_v, None),
+    "Flare-V groove weld, arrow side": (None, flare_v),
+    "Flare-V groove weld, both sides": (flare_v, flare_v),
+    "J-groove weld, arrow side": (None, j_groove),
+    "J-groove weld, other side": (j_groove, None),
+    "J-groove weld, both sides": (j_groove, j_groove),
+    "U-groove weld, both sides": (u_groove, u_groove),
+    "U-groove weld, other side": (u_groove, None),
+    "U-groove weld, arrow side": (None, u_groove),
+    "Upright with a curve from the line, both sides": (branch_at_line, branch_at_line),
+    "Upright with a curve from the line, other side": (branch_at_line, None),
+    "Upright with a curve from the line, arrow side": (None, branch_at_line),
+    "V-groove weld, arrow side": (None, v_groove),
+    "V-groove weld, both sides": (v_groove, v_groove),
+    "V-groove weld, other side": (v_groove, None),
+    "Square-groove weld, both sides": (square_groove, square_groove),
+    "Square-groove weld, other side": (square_groove, None),
+    "Square-groove weld, arrow side": (None, square_groove),
+    "Edge-flange weld, other side": (edge_flange, None),
+    "Edge-flange weld, arrow side": (None, edge_flange),
+    "Corner-flange weld, other side": (corner_flange, None),
+    "Corner-flange weld, arrow side": (None, corner_flange),
+    "Surfacing weld": (None, surfacing),
+    "U-groove weld, arrow side, with back or backing weld": (back_weld, u_groove),
+    "V-groove weld, other side, with back or backing weld": (v_groove, back_weld),
+    "Two bars joined by two uprights, other side": (bars, None),
+    "Two bars joined by two uprights, arrow side": (None, bars),
+    "Stud weld": (None, stud),
+    "Spot or projection weld, arrow side": (None, plain_circle),
+    "Spot or projection weld, other side": (plain_circle, None),
+    "Plug or slot weld, arrow side": (None, plug),
+    "Plug or slot weld, other side": (plug, None),
+    "Bevel-groove weld, both sides": (bevel, bevel),
+    "Bevel-groove weld, other side": (bevel, None),
+    "Bevel-groove weld, arrow side": (None, bevel),
+    "Edge weld, arrow side": (None, edge),
+    "Edge weld, other side": (edge, None),
+    "Edge weld, both sides": (edge, edge),
+    "Fillet weld, arrow side": (None, fillet),
+    "Fillet weld, other side": (fillet, None),
+    "Fillet weld, both sides": (fillet, fillet),
+    # Staggered: the other side's triangle ahead of the arrow side's.
+    "Staggered intermittent fillet weld, both sides":
+        (lambda: fillet(STAGGER), lambda: fillet(-STAGGER)),
 }
 
 # Symbols centred on the line rather than standing on it.
-CENTRED = {0x0129: seam, 0x012A: spot}
+CENTRED = {"Seam weld": seam, "Spot or projection weld": spot}
 
 
 def placed(contours, below):
@@ -181,15 +224,19 @@ def placed(contours, below):
     return o.transformed(lambda u, v: (cx + SCALE * u, m.WELD_LINE + side * SCALE * v)).contours
 
 
-def glyphs():
-    out = []
-    for code, (above, below) in TYPES.items():
-        contours = []
-        if above:
-            contours += placed(above(), False)
-        if below:
-            contours += placed(below(), True)
-        out.append(weld_glyph(code, FAMILY, ADVANCE, contours))
-    for code, shape in CENTRED.items():
-        out.append(weld_glyph(code, FAMILY, ADVANCE, placed(shape(), False)))
-    return out
+def _standing(above, below):
+    contours = []
+    if above:
+        contours += placed(above(), False)
+    if below:
+        contours += placed(below(), True)
+    return lambda code: weld_glyph(code, FAMILY, ADVANCE, contours)
+
+
+def _centred(shape):
+    return lambda code: weld_glyph(code, FAMILY, ADVANCE, placed(shape(), False))
+
+
+def drawings():
+    return keyed(FAMILY, {**{k: _standing(*sides) for k, sides in TYPES.items()},
+                          **{k: _centred(shape) for k, shape in CENTRED.items()}})

@@ -1,0 +1,73 @@
+"""Command-line benchmark: one `render --format svg` process against a minimal
+Qt GUI program that loads the font from its bytes and writes one glyph's
+outline as SVG (render_minimal), and a batch of 1000 callouts rendered to SVG
+files against one single render. Runs in turns; wall and CPU time (user plus
+system, from the kernel's accounting of each finished process) and peak memory,
+medians. Each output is checked before anything is timed."""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CALLOUTS = ["pos dia .005 M | A | B | C", "flat .002", "perp .010 | A", "sp .2 | A | B",
+            "pos dia .010 M | A | B | C ; dia .004 M | A", "par .01 | A", "cr .005 | A",
+            "circ .001", "pos dia 0 M | A | B M | C", "ang .01 | A | B"]
+
+
+def run_once(cmd, env):
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    err = proc.stderr.read().decode()
+    proc.stderr.close()
+    if proc.returncode != 0:
+        sys.exit(f"{cmd[0]} exited {proc.returncode}: {err}")
+    return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+
+
+def main():
+    bin_dir, runs = sys.argv[1], int(sys.argv[2])
+    program = os.path.join(bin_dir, "sorvik-wizard")
+    with tempfile.TemporaryDirectory() as work:
+        env = dict(os.environ, HOME=work)
+        env.pop("DISPLAY", None)
+        batch = os.path.join(work, "callouts.txt")
+        with open(batch, "w", encoding="utf-8") as f:
+            f.write("# 1000 typical callouts\n")
+            for i in range(1000):
+                f.write(f"frame{i:04}\t{CALLOUTS[i % len(CALLOUTS)]}\n")
+        out_svg, out_dir = os.path.join(work, "one.svg"), os.path.join(work, "svg")
+        commands = {
+            "render": [program, "render", "--format", "svg", "-o", out_svg, CALLOUTS[0]],
+            "minimal": [os.path.join(bin_dir, "render_minimal"), os.path.join(bin_dir, "sorvik.ttf")],
+            "batch": [program, "render", "--batch", batch, "--outdir", out_dir],
+        }
+        for cmd in commands.values():  # one unmeasured run each: warm caches
+            run_once(cmd, env)
+        # The outputs first: the drawing of the frame, and one file per callout.
+        with open(out_svg, encoding="utf-8") as f:
+            if '<g id="top-line"' not in f.read():
+                sys.exit("render wrote no frame")
+        if len([n for n in os.listdir(out_dir) if n.endswith(".svg")]) != 1000:
+            sys.exit("the batch did not write 1000 drawings")
+        figures = {name: [] for name in commands}
+        for _ in range(runs):
+            for name, cmd in commands.items():
+                figures[name].append(run_once(cmd, env))
+    med = {name: [statistics.median(r[i] for r in rows) for i in range(3)]
+           for name, rows in figures.items()}
+    print(f"medians of {runs} alternating runs each")
+    print(f"  {'':16} {'wall ms':>8} {'CPU ms':>8} {'peak MB':>8}")
+    for name, (wall, cpu, rss) in med.items():
+        print(f"  {name:16} {wall:8.1f} {cpu:8.1f} {rss:8.1f}")
+    for a, b in (("render", "minimal"), ("batch", "render")):
+        print(f"  {a + ' / ' + b:16} {med[a][0] / med[b][0]:8.2f} {med[a][1] / med[b][1]:8.2f}"
+              f" {med[a][2] / med[b][2]:8.2f}")
+
+
+if __name__ == "__main__":
+    main()

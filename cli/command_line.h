@@ -1,0 +1,14 @@
+// The program without its window: rendering and checking callouts from the
+// command line, for scripts and documentation builds.
+#pragma once
+
+#include <QStringList>
+
+// Whether the arguments (without the program's name) ask for the command line
+// rather than the window: a subcommand, --help or --version.
+bool wants_command_line(const QStringList &args);
+
+// Runs one command line and returns the exit status: 0 done (and for `check`
+// no rule errors), 1 rule errors, 2 a callout or the command cannot be read or
+// a file cannot be written. Needs a QGuiApplication for pictures.
+int run_command_line(const QStringList &args);

@@ -1,0 +1,402 @@
+#include "frame_check.h"
+
+#include "characteristics.h"
+#include "codemap.h"
+#include "text_form.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace check {
+namespace {
+
+enum class Kind {
+    None,
+    Position,
+    Flatness,
+    Straightness,
+    Circularity,
+    Cylindricity,
+    LineProfile,
+    SurfaceProfile,
+    Perpendicularity,
+    Parallelism,
+    Angularity,
+    Concentricity,
+    Symmetry,
+    CircularRunout,
+    TotalRunout,
+};
+
+// The rules' view of a characteristic, by the text form's word.
+constexpr std::pair<const char *, Kind> kind_words[] = {
+    {"pos", Kind::Position},      {"flat", Kind::Flatness},         {"str", Kind::Straightness},
+    {"circ", Kind::Circularity},  {"cyl", Kind::Cylindricity},      {"lp", Kind::LineProfile},
+    {"sp", Kind::SurfaceProfile}, {"perp", Kind::Perpendicularity}, {"par", Kind::Parallelism},
+    {"ang", Kind::Angularity},    {"conc", Kind::Concentricity},    {"sym", Kind::Symmetry},
+    {"cr", Kind::CircularRunout}, {"tr", Kind::TotalRunout},
+};
+
+Kind kind_of(char16_t code) {
+    if (const codemap::Characteristic *c = codemap::characteristic(code))
+        for (const auto &[word, kind] : kind_words)
+            if (std::string_view(word) == c->word)
+                return kind;
+    return Kind::None;
+}
+
+// The circled modifiers, as bits.
+enum Modifier : unsigned { M = 1, L = 2, S = 4, T = 8, F = 16, P = 32, U = 64 };
+
+unsigned modifier_of(char16_t code) {
+    const codemap::Modifier *m = codemap::modifier(code);
+    if (!m)
+        return 0;
+    const QString letters = QStringLiteral("MLSTFPU");
+    return 1u << letters.indexOf(QChar(m->letter));
+}
+
+// One segment of a frame, as the rules look at it.
+struct Line {
+    Kind kind = Kind::None;
+    bool dia = false;
+    QString value;                // the tolerance as typed: digits and "."
+    std::optional<double> number; // the value, when it reads as a number
+    unsigned condition = 0;       // modifier after the tolerance
+    QString letters;              // datum letters present, in compartment order
+    std::array<unsigned, 3> datum_modifiers{};
+    bool datum_gap = false; // a datum after an empty compartment
+    bool lower = false;     // the lower segment of a composite frame
+    bool empty() const { return kind == Kind::None && value.isEmpty() && letters.isEmpty(); }
+};
+
+Line read_line(const FrameSelection &sel, char16_t composite_symbol, bool lower) {
+    Line l;
+    l.kind = kind_of(sel.symbol ? sel.symbol : composite_symbol);
+    l.dia = sel.dia;
+    l.value = text_form::plain_tolerance(sel.tolerance);
+    QString number = l.value;
+    number.replace(u',', u'.');
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    if (ok && std::isfinite(v))
+        l.number = v;
+    l.condition = modifier_of(sel.condition);
+    bool seen_gap = false;
+    for (int n = 0; n < 3; ++n) {
+        const FrameSelection::Datum &d = sel.datums[n];
+        if (d.letter == 0) {
+            seen_gap = true;
+            continue;
+        }
+        l.datum_gap = l.datum_gap || seen_gap;
+        l.letters += QChar(d.letter);
+        l.datum_modifiers[l.letters.size() - 1] = modifier_of(d.modifier);
+    }
+    l.lower = lower;
+    return l;
+}
+
+bool any_of(Kind k, std::initializer_list<Kind> kinds) {
+    for (Kind x : kinds)
+        if (x == k)
+            return true;
+    return false;
+}
+bool form(Kind k) {
+    return any_of(k, {Kind::Flatness, Kind::Straightness, Kind::Circularity, Kind::Cylindricity});
+}
+bool orientation(Kind k) {
+    return any_of(k, {Kind::Perpendicularity, Kind::Parallelism, Kind::Angularity});
+}
+bool profile(Kind k) {
+    return any_of(k, {Kind::LineProfile, Kind::SurfaceProfile});
+}
+bool runout(Kind k) {
+    return any_of(k, {Kind::CircularRunout, Kind::TotalRunout});
+}
+bool median_only(Kind k) { // characteristics that control a surface, never a derived median
+    return any_of(k,
+                  {Kind::Circularity, Kind::Cylindricity, Kind::Concentricity, Kind::Symmetry}) ||
+           profile(k) || runout(k);
+}
+unsigned datum_modifiers(const Line &l) {
+    return l.datum_modifiers[0] | l.datum_modifiers[1] | l.datum_modifiers[2];
+}
+bool repeated_letter(const Line &l) {
+    for (qsizetype i = 0; i < l.letters.size(); ++i)
+        if (l.letters.indexOf(l.letters[i], i + 1) >= 0)
+            return true;
+    return false;
+}
+bool zero(const Line &l) {
+    return l.number && *l.number == 0.0;
+}
+bool leading_zero(const QString &value) {
+    return value.startsWith(u"0.") || value.startsWith(u"0,");
+}
+bool bare_point(const QString &value) {
+    return value.startsWith(u'.') || value.startsWith(u',');
+}
+
+using Level = std::optional<Severity>;
+constexpr Level Error = Severity::Error, Warning = Severity::Warning, Note = Severity::Note,
+                Off = std::nullopt;
+
+// One row: which standard rates it how, when it applies, what the drafter reads
+// and where the rule comes from.
+template <typename Subject> struct Rule {
+    const char *id;
+    Level asme, iso;
+    bool (*applies)(const Subject &);
+    const char *message;
+    const char *source;
+};
+
+const Rule<Line> line_rules[] = {
+    {"value.missing", Error, Error,
+     [](const Line &l) { return l.kind != Kind::None && l.value.isEmpty(); },
+     "The frame has a characteristic but no tolerance value.", "ASME Y14.5, ISO 1101: frame"},
+    {"datum.form", Error, Error, [](const Line &l) { return form(l.kind) && !l.letters.isEmpty(); },
+     "Form tolerances (flatness, straightness, circularity, cylindricity) take no datum.",
+     "ASME Y14.5, ISO 1101: form tolerances"},
+    {"datum.required", Error, Error,
+     [](const Line &l) {
+         return !l.lower && l.letters.isEmpty() &&
+                (orientation(l.kind) || runout(l.kind) ||
+                 any_of(l.kind, {Kind::Concentricity, Kind::Symmetry}));
+     },
+     "Orientation, runout, concentricity and symmetry need at least one datum.",
+     "ASME Y14.5, ISO 1101: related features"},
+    {"datum.position", Warning, Warning,
+     [](const Line &l) { return !l.lower && l.kind == Kind::Position && l.letters.isEmpty(); },
+     "Position without a datum is valid only in special cases (a pattern located to itself).",
+     "ASME Y14.5: position"},
+    {"datum.repeated", Error, Error, repeated_letter, "A datum letter appears twice in the frame.",
+     "ASME Y14.5, ISO 5459: datum reference frame"},
+    {"datum.letter", Error, Error,
+     [](const Line &l) {
+         return l.letters.contains(u'I') || l.letters.contains(u'O') || l.letters.contains(u'Q');
+     },
+     "I, O and Q are not used as datum letters.", "ASME Y14.5: datum feature identifiers"},
+    {"datum.order", Warning, Warning, [](const Line &l) { return l.datum_gap; },
+     "A secondary or tertiary datum stands without the one before it.",
+     "ASME Y14.5, ISO 5459: order of precedence"},
+    {"datum.modifier", Error, Error,
+     [](const Line &l) { return (datum_modifiers(l) & (T | F | P | U)) != 0; },
+     "Tangent plane, free state, projected zone and unequally disposed are not datum modifiers.",
+     "ASME Y14.5: datum feature modifiers"},
+    {"datum.material-condition", Warning, Warning,
+     [](const Line &l) {
+         return (datum_modifiers(l) & (M | L)) &&
+                (runout(l.kind) || any_of(l.kind, {Kind::Concentricity, Kind::Symmetry}));
+     },
+     "Runout, concentricity and symmetry take their datums regardless of feature size: "
+     "Ⓜ or Ⓛ on a datum is not expected.",
+     "ASME Y14.5: runout, concentricity, symmetry"},
+    {"zone.diameter", Error, Error,
+     [](const Line &l) {
+         return l.dia && (any_of(l.kind, {Kind::Flatness, Kind::Circularity, Kind::Cylindricity,
+                                          Kind::Symmetry}) ||
+                          profile(l.kind) || runout(l.kind));
+     },
+     "This characteristic has no cylindrical tolerance zone: leave out the diameter sign.",
+     "ASME Y14.5, ISO 1101: tolerance zones"},
+    {"zone.straightness", Note, Note,
+     [](const Line &l) { return l.dia && l.kind == Kind::Straightness; },
+     "Straightness with ⌀ controls the derived median line: place the frame with the size "
+     "dimension.",
+     "ASME Y14.5: straightness of a derived median line"},
+    {"condition.not-allowed", Error, Error,
+     [](const Line &l) { return (l.condition & (M | L)) && median_only(l.kind); },
+     "Ⓜ and Ⓛ do not apply to this characteristic, which controls a surface.",
+     "ASME Y14.5, ISO 2692: material condition modifiers"},
+    {"condition.derived", Warning, Warning,
+     [](const Line &l) {
+         return (l.condition & (M | L)) &&
+                (l.kind == Kind::Flatness || (l.kind == Kind::Straightness && !l.dia));
+     },
+     "Ⓜ or Ⓛ applies to a derived median plane or line only: check that the frame goes with a "
+     "size dimension.",
+     "ASME Y14.5: derived median plane and line"},
+    {"condition.rfs", Warning, Error,
+     [](const Line &l) { return ((l.condition | datum_modifiers(l)) & S) != 0; },
+     "Ⓢ is not needed: regardless of feature size is the default (since ASME Y14.5M-1994; ISO "
+     "does not use Ⓢ).",
+     "ASME Y14.5 rule 2; ISO 1101"},
+    {"condition.zero", Error, Error,
+     [](const Line &l) { return zero(l) && !(l.condition & (M | L)); },
+     "A zero tolerance needs Ⓜ or Ⓛ after it.", "ASME Y14.5: zero tolerance at MMC/LMC"},
+    {"modifier.projected", Error, Error,
+     [](const Line &l) {
+         return (l.condition & P) && !(l.kind == Kind::Position || orientation(l.kind));
+     },
+     "A projected tolerance zone Ⓟ goes only with position or an orientation tolerance.",
+     "ASME Y14.5, ISO 1101: projected tolerance zone"},
+    {"modifier.projected-height", Warning, Warning,
+     [](const Line &l) { return (l.condition & P) != 0; }, "Write the projected height after Ⓟ.",
+     "ASME Y14.5, ISO 1101: projected tolerance zone"},
+    {"modifier.unequal", Error, Error,
+     [](const Line &l) { return (l.condition & U) && !profile(l.kind); },
+     "Unequally disposed Ⓤ goes only with a profile tolerance.",
+     "ASME Y14.5: unequally disposed profile"},
+    {"modifier.unequal-value", Warning, Warning,
+     [](const Line &l) { return (l.condition & U) != 0; },
+     "Write the amount toward the outside of the material after Ⓤ.",
+     "ASME Y14.5: unequally disposed profile"},
+    {"modifier.tangent", Error, Error,
+     [](const Line &l) { return (l.condition & T) && !(orientation(l.kind) || profile(l.kind)); },
+     "Tangent plane Ⓣ goes only with an orientation or profile tolerance.",
+     "ASME Y14.5: tangent plane"},
+    {"modifier.free-state", Note, Note, [](const Line &l) { return (l.condition & F) != 0; },
+     "Free state Ⓕ: add a note that says how the part is restrained.", "ASME Y14.5: free state"},
+    {"standard.removed", Warning, Off,
+     [](const Line &l) {
+         return any_of(l.kind, {Kind::Concentricity, Kind::Symmetry});
+     },
+     "Concentricity and symmetry were removed in ASME Y14.5-2018: use position, profile or "
+     "runout.",
+     "ASME Y14.5-2018"},
+};
+
+struct Composite {
+    Kind kind;
+    Line upper, lower;
+};
+
+const Rule<Composite> composite_rules[] = {
+    {"composite.characteristic", Error, Error,
+     [](const Composite &c) { return !(c.kind == Kind::Position || profile(c.kind)); },
+     "Only position and the profiles can be composite frames.",
+     "ASME Y14.5: composite tolerancing"},
+    {"composite.tolerance", Error, Error,
+     [](const Composite &c) {
+         return c.upper.number && c.lower.number && *c.lower.number >= *c.upper.number;
+     },
+     "The lower segment's tolerance must be smaller than the upper segment's.",
+     "ASME Y14.5: composite tolerancing"},
+    {"composite.datums", Error, Error,
+     [](const Composite &c) { return !c.upper.letters.startsWith(c.lower.letters); },
+     "The lower segment's datums must repeat the upper segment's in order, from the primary on.",
+     "ASME Y14.5: composite tolerancing"},
+    {"composite.consistent", Warning, Warning,
+     [](const Composite &c) {
+         return c.upper.dia != c.lower.dia ||
+                (c.upper.condition & (M | L)) != (c.lower.condition & (M | L));
+     },
+     "The segments differ in zone shape (⌀) or material condition.",
+     "ASME Y14.5: composite tolerancing"},
+    {"standard.iso-composite", Off, Warning, [](const Composite &) { return true; },
+     "Composite frames have no meaning in ISO 1101: use two separate frames.", "ISO 1101"},
+    {"standard.number-style", Note, Off,
+     [](const Composite &c) {
+         return (leading_zero(c.upper.value) && bare_point(c.lower.value)) ||
+                (bare_point(c.upper.value) && leading_zero(c.lower.value));
+     },
+     "The values mix inch style (.005, no leading zero) and millimetre style (0.05).",
+     "ASME Y14.5: decimal values"},
+};
+
+// Weld symbols, by their names in the code map: the broken arrows, and the
+// grooves where one member is prepared.
+bool named(char16_t code, std::initializer_list<const char *> kinds) {
+    const QString name = codemap::meaning(code);
+    for (const char *kind : kinds)
+        if (code != 0 && name.startsWith(QLatin1String(kind)))
+            return true;
+    return false;
+}
+bool broken_arrow(char16_t code) {
+    return named(code, {"Broken arrow"});
+}
+bool prepared_member_groove(char16_t code) {
+    return named(code, {"Bevel-groove weld", "J-groove weld", "Flare-bevel groove weld"});
+}
+
+const Rule<WeldSelection> weld_rules[] = {
+    {"weld.broken-arrow", Warning, Warning,
+     [](const WeldSelection &w) {
+         return (broken_arrow(w.front) || broken_arrow(w.end)) && !prepared_member_groove(w.type);
+     },
+     "A broken arrow points at the member to prepare: use it only with a bevel, J or "
+     "flare-bevel groove.",
+     "AWS A2.4: arrow significance"},
+    {"weld.text-without-type", Warning, Warning,
+     [](const WeldSelection &w) {
+         return w.type == 0 && !(w.before_above + w.before_below + w.after_above + w.after_below)
+                                    .trimmed()
+                                    .isEmpty();
+     },
+     "The symbol has dimensions or texts but no weld type.", "AWS A2.4, ISO 2553"},
+};
+
+Level level(const Level &asme, const Level &iso, Standard standard) {
+    return standard == Standard::AsmeY14_5_2018 ? asme : iso;
+}
+
+template <typename Subject, std::size_t N>
+void apply(const Rule<Subject> (&rules)[N], const Subject &subject, Standard standard,
+           Segment segment, std::vector<Finding> &out) {
+    for (const Rule<Subject> &r : rules) {
+        const Level l = level(r.asme, r.iso, standard);
+        if (l && r.applies(subject))
+            out.push_back({QString::fromLatin1(r.id), *l, QString::fromUtf8(r.message),
+                           QString::fromUtf8(r.source), segment});
+    }
+}
+
+} // namespace
+
+std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard) {
+    std::vector<Finding> out;
+    const bool composite = frame.composite && frame.composite_symbol != 0;
+    const char16_t shared = composite ? frame.composite_symbol : 0;
+    const Line upper = read_line(frame.upper, shared, false);
+    if (!upper.empty())
+        apply(line_rules, upper, standard, Segment::Upper, out);
+    const Line lower = read_line(frame.lower, shared, composite);
+    if (frame.composite && !lower.empty()) {
+        apply(line_rules, lower, standard, Segment::Lower, out);
+        if (composite)
+            apply(composite_rules, Composite{kind_of(shared), upper, lower}, standard,
+                  Segment::Both, out);
+    }
+    // Errors first, then warnings, then notes; each group in table order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Finding &a, const Finding &b) { return a.severity < b.severity; });
+    return out;
+}
+
+std::vector<Finding> check_weld(const WeldSelection &weld, Standard standard) {
+    std::vector<Finding> out;
+    apply(weld_rules, weld, standard, Segment::Upper, out);
+    return out;
+}
+
+QString standard_name(Standard standard) {
+    return standard == Standard::AsmeY14_5_2018 ? QStringLiteral("ASME Y14.5-2018")
+                                                : QStringLiteral("ISO 1101");
+}
+
+QString severity_sign(Severity severity) {
+    switch (severity) {
+    case Severity::Error:
+        return QStringLiteral("✖");
+    case Severity::Warning:
+        return QStringLiteral("⚠");
+    case Severity::Note:
+        break;
+    }
+    return QStringLiteral("ℹ");
+}
+
+QString describe(const Finding &finding) {
+    QString where;
+    if (finding.segment == Segment::Lower)
+        where = QStringLiteral("Lower segment: ");
+    return severity_sign(finding.severity) + u' ' + where + finding.message;
+}
+
+} // namespace check

@@ -1,0 +1,36 @@
+// Checking a frame or a welding symbol against the drafting standards while it
+// is composed. The check advises: it never changes a line.
+#pragma once
+
+#include "frame.h"
+#include "weld.h"
+
+#include <QString>
+#include <vector>
+
+namespace check {
+
+enum class Standard { AsmeY14_5_2018, Iso1101 };
+enum class Severity { Error, Warning, Note };
+// Which part of a composite frame a finding is about.
+enum class Segment { Upper, Lower, Both };
+
+struct Finding {
+    QString rule; // stable id, e.g. "datum.form"
+    Severity severity;
+    QString message; // one short sentence for the drafter
+    QString source;  // the standard and topic the rule comes from
+    Segment segment = Segment::Upper;
+};
+
+std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard);
+std::vector<Finding> check_weld(const WeldSelection &weld, Standard standard);
+
+// "ASME Y14.5-2018", "ISO 1101": the names the Settings page offers.
+QString standard_name(Standard standard);
+// "✖", "⚠", "ℹ".
+QString severity_sign(Severity severity);
+// The sign and the sentence, with the segment named for a composite frame.
+QString describe(const Finding &finding);
+
+} // namespace check

@@ -1,0 +1,401 @@
+#include "text_form.h"
+
+#include "characteristics.h"
+#include "codemap.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+namespace text_form {
+namespace {
+
+constexpr char16_t diameter_signs[] = {0x2300, 0x00F8, 0x00D8};
+constexpr char16_t perpendicular_alias = 0x22A5; // UP TACK, often typed for ⟂
+
+struct Token {
+    enum Kind { Separator, Characteristic, Diameter, Value, Modifier, Letter } kind;
+    QString text;      // as written
+    int column;        // 1-based, in the whole callout
+    char16_t code = 0; // characteristic: framed code; modifier: font code; letter: A..Z
+};
+
+// A reading error: the message names the word and where it stands.
+struct Unreadable {
+    QString message;
+};
+
+[[noreturn]] void fail(const QString &what, int column) {
+    throw Unreadable{QStringLiteral("%1 at column %2").arg(what).arg(column)};
+}
+
+QString quoted(const QString &word) {
+    return QStringLiteral("\u201C%1\u201D").arg(word);
+}
+
+const codemap::Modifier *modifier_by_letter(char16_t letter) {
+    for (const codemap::Modifier &m : codemap::modifiers())
+        if (m.letter == letter)
+            return &m;
+    return nullptr;
+}
+
+const codemap::Characteristic *characteristic_by_char(char16_t c) {
+    if (c == perpendicular_alias)
+        c = 0x27C2;
+    for (const codemap::Characteristic &ch : codemap::characteristics())
+        if (ch.unicode == c)
+            return &ch;
+    return nullptr;
+}
+
+bool is_diameter(char16_t c) {
+    for (char16_t d : diameter_signs)
+        if (c == d)
+            return true;
+    return false;
+}
+
+std::vector<Token> tokens(const QString &text, int offset) {
+    std::vector<Token> out;
+    qsizetype i = 0;
+    const auto column = [&](qsizetype at) { return offset + int(at) + 1; };
+    while (i < text.size()) {
+        const char16_t c = text[i].unicode();
+        const qsizetype start = i;
+        if (c == u' ' || c == u'\t' || c == u'\r') {
+            ++i;
+        } else if (c == u'|') {
+            out.push_back({Token::Separator, QStringLiteral("|"), column(i++)});
+        } else if (c == u'(') {
+            const qsizetype close = text.indexOf(u')', i);
+            const QString inner = close < 0 ? QString() : text.mid(i + 1, close - i - 1).trimmed();
+            const codemap::Modifier *m =
+                inner.size() == 1 ? modifier_by_letter(inner[0].toUpper().unicode()) : nullptr;
+            if (!m)
+                fail(quoted(text.mid(i, close < 0 ? 1 : close - i + 1)) +
+                         QStringLiteral(" is not a modifier"),
+                     column(i));
+            out.push_back({Token::Modifier, text.mid(i, close - i + 1), column(i), m->code});
+            i = close + 1;
+        } else if (c >= 0x24B6 && c <= 0x24CF) { // circled capitals
+            const codemap::Modifier *m = modifier_by_letter(char16_t(u'A' + (c - 0x24B6)));
+            if (!m)
+                fail(quoted(text.mid(i, 1)) + QStringLiteral(" is not a modifier"), column(i));
+            out.push_back({Token::Modifier, text.mid(i, 1), column(i++), m->code});
+        } else if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',') {
+            while (i < text.size() && (text[i].isDigit() || text[i] == u'.' || text[i] == u','))
+                ++i;
+            out.push_back({Token::Value, text.mid(start, i - start), column(start)});
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+            while (i < text.size() && text[i].isLetter() && text[i].unicode() < 0x80)
+                ++i;
+            const QString word = text.mid(start, i - start);
+            const QString lower = word.toLower();
+            if (word.size() == 1) {
+                out.push_back({Token::Letter, word, column(start), word[0].toUpper().unicode()});
+                continue;
+            }
+            if (lower == u"dia") {
+                out.push_back({Token::Diameter, word, column(start)});
+                continue;
+            }
+            const codemap::Characteristic *found = nullptr;
+            for (const codemap::Characteristic &ch : codemap::characteristics())
+                if (lower == QLatin1String(ch.word))
+                    found = &ch;
+            if (!found)
+                fail(quoted(word) + QStringLiteral(" is not a characteristic, modifier or datum"),
+                     column(start));
+            out.push_back({Token::Characteristic, word, column(start), found->framed});
+        } else if (is_diameter(c)) {
+            out.push_back({Token::Diameter, text.mid(i, 1), column(i++)});
+        } else if (const codemap::Characteristic *ch = characteristic_by_char(c)) {
+            out.push_back({Token::Characteristic, text.mid(i, 1), column(i++), ch->framed});
+        } else {
+            fail(quoted(text.mid(i, 1)) + QStringLiteral(" cannot be read"), column(i));
+        }
+    }
+    return out;
+}
+
+// One segment: [characteristic] [dia] value [modifier] { | datum [modifier] }.
+FrameSelection read_segment(const std::vector<Token> &t, int end_column) {
+    FrameSelection sel;
+    std::size_t at = 0;
+    const auto is = [&](Token::Kind k) { return at < t.size() && t[at].kind == k; };
+    const auto skip_separators = [&] {
+        while (is(Token::Separator))
+            ++at;
+    };
+    const auto here = [&] { return at < t.size() ? t[at].column : end_column; };
+    const auto modifier_here = [&] {
+        return is(Token::Modifier) || (is(Token::Letter) && modifier_by_letter(t[at].code));
+    };
+    const auto take_modifier = [&] {
+        const Token &k = t[at++];
+        return k.kind == Token::Modifier ? k.code : modifier_by_letter(k.code)->code;
+    };
+
+    skip_separators();
+    if (is(Token::Characteristic)) {
+        sel.symbol = t[at++].code;
+        skip_separators();
+    }
+    if (is(Token::Diameter)) {
+        sel.dia = true;
+        ++at;
+    }
+    if (!is(Token::Value))
+        fail(at < t.size() ? quoted(t[at].text) + QStringLiteral(" stands where the tolerance "
+                                                                 "value belongs")
+                           : QStringLiteral("The tolerance value is missing"),
+             here());
+    QString value = t[at].text;
+    value.replace(u',', u'.');
+    static const QRegularExpression number(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!number.match(value).hasMatch())
+        fail(quoted(t[at].text) + QStringLiteral(" is not a tolerance value"), t[at].column);
+    sel.tolerance = codemap::convert_tolerance(value);
+    ++at;
+    if (modifier_here())
+        sel.condition = take_modifier();
+    if (modifier_here())
+        fail(quoted(t[at].text) + QStringLiteral(": the tolerance takes one modifier"), here());
+
+    int datums = 0;
+    while (is(Token::Separator)) {
+        ++at;
+        if (at == t.size() || is(Token::Separator))
+            continue; // a closing or doubled pipe
+        if (!is(Token::Letter))
+            fail(quoted(t[at].text) + QStringLiteral(" is not a datum letter"), here());
+        if (datums == 3)
+            fail(quoted(t[at].text) + QStringLiteral(": a frame holds at most three datums"),
+                 here());
+        FrameSelection::Datum &d = sel.datums[datums++];
+        d.letter = t[at++].code;
+        if (modifier_here())
+            d.modifier = take_modifier();
+        if (at < t.size() && !is(Token::Separator))
+            fail(quoted(t[at].text) + QStringLiteral(" follows the datum"), here());
+    }
+    if (at < t.size())
+        fail(quoted(t[at].text) + QStringLiteral(" cannot stand here"), here());
+    return sel;
+}
+
+void append_tolerance(QString &out, const FrameSelection &sel) {
+    QString part;
+    if (sel.dia)
+        part += QChar(0x2300);
+    part += plain_tolerance(sel.tolerance);
+    if (const codemap::Modifier *m = codemap::modifier(sel.condition))
+        part += QChar(m->unicode);
+    if (!part.isEmpty())
+        out += part + u'|';
+}
+
+QString pipe_line(const FrameSelection &sel, char16_t characteristic) {
+    QString out = QStringLiteral("|");
+    if (const codemap::Characteristic *c = codemap::characteristic(characteristic))
+        out += QChar(c->unicode) + QStringLiteral("|");
+    append_tolerance(out, sel);
+    for (const FrameSelection::Datum &d : sel.datums) {
+        if (d.letter == 0)
+            continue;
+        out += QChar(d.letter);
+        if (const codemap::Modifier *m = codemap::modifier(d.modifier))
+            out += QChar(m->unicode);
+        out += u'|';
+    }
+    return out == u"|" ? QString() : out;
+}
+
+// A name as typed or as the code map has it, for comparing: lower case,
+// without parentheses, single spaces.
+QString folded(const QString &name) {
+    QString s = name.toLower();
+    s.replace(u'(', u' ').replace(u')', u' ');
+    return s.simplified();
+}
+
+// The item of `items` that `name` names, by its meaning in the code map; the
+// word "weld" after a weld's kind may be left out ("fillet, arrow side").
+std::optional<char16_t> weld_item(const QStringList &items, const QString &name) {
+    const QString wanted = folded(name);
+    if (wanted.isEmpty())
+        return char16_t(0);
+    for (const QString &item : items) {
+        if (item.isEmpty())
+            continue;
+        const char16_t code = item[0].unicode();
+        const QString full = folded(codemap::meaning(code));
+        QString brief = full;
+        brief.replace(QStringLiteral(" weld,"), QStringLiteral(","));
+        if (brief.endsWith(QStringLiteral(" weld")))
+            brief.chop(5);
+        if (wanted == full || wanted == brief)
+            return code;
+    }
+    return std::nullopt;
+}
+
+constexpr std::pair<const char *, QString WeldSelection::*> weld_texts[] = {
+    {"before above", &WeldSelection::before_above},
+    {"before below", &WeldSelection::before_below},
+    {"after above", &WeldSelection::after_above},
+    {"after below", &WeldSelection::after_below},
+};
+
+} // namespace
+
+bool is_weld(const QString &callout) {
+    const QString t = callout.trimmed();
+    return t.startsWith(QStringLiteral("weld"), Qt::CaseInsensitive) &&
+           (t.size() == 4 || t[4].isSpace() || t[4] == u'|');
+}
+
+WeldResult read_weld(const QString &callout) {
+    try {
+        const qsizetype start = callout.indexOf(QStringLiteral("weld"), 0, Qt::CaseInsensitive);
+        if (!is_weld(callout) || start < 0)
+            fail(QStringLiteral("A welding symbol starts with \u201Cweld\u201D"), 1);
+        // Fields between "|", each with the column it starts at.
+        std::vector<std::pair<QString, int>> fields;
+        qsizetype from = start + 4;
+        for (qsizetype i = from; i <= callout.size(); ++i) {
+            if (i < callout.size() && callout[i] != u'|')
+                continue;
+            fields.emplace_back(callout.mid(from, i - from), int(from));
+            from = i + 1;
+        }
+        // The column of a field's first character that is not a space.
+        const auto column = [](const std::pair<QString, int> &f) {
+            qsizetype lead = 0;
+            while (lead < f.first.size() && f.first[lead].isSpace())
+                ++lead;
+            return f.second + int(lead) + 1;
+        };
+        if (fields.size() < 3)
+            fail(QStringLiteral("A welding symbol names its left end, weld type and right end, "
+                                "each after \u201C|\u201D"),
+                 int(callout.size()) + 1);
+        WeldSelection w;
+        const QStringList *lists[] = {&codemap::weld_front_items(), &codemap::weld_type_items(),
+                                      &codemap::weld_end_items()};
+        char16_t *chosen[] = {&w.front, &w.type, &w.end};
+        const char *what[] = {"left end", "weld type", "right end"};
+        for (int n = 0; n < 3; ++n) {
+            const auto code = weld_item(*lists[n], fields[n].first);
+            if (!code)
+                fail(quoted(fields[n].first.trimmed()) +
+                         QStringLiteral(" is not a %1").arg(QLatin1String(what[n])),
+                     column(fields[n]));
+            *chosen[n] = *code;
+        }
+        for (std::size_t n = 3; n < fields.size(); ++n) {
+            const QString field = fields[n].first.trimmed();
+            if (field.isEmpty())
+                continue;
+            bool found = false;
+            for (const auto &[key, member] : weld_texts) {
+                const QString k = QLatin1String(key);
+                if (!field.startsWith(k, Qt::CaseInsensitive) ||
+                    (field.size() > k.size() && !field[k.size()].isSpace()))
+                    continue;
+                const QString text = field.mid(k.size()).trimmed().toUpper();
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    if (!codemap::weld_char(text[i].unicode(), codemap::WeldSide::Above))
+                        fail(quoted(text.mid(i, 1)) + QStringLiteral(" has no weld text glyph"),
+                             column(fields[n]) + int(k.size()) + 1);
+                w.*member = text;
+                found = true;
+            }
+            if (!found)
+                fail(quoted(field) + QStringLiteral(" is not one of \u201Cbefore above\u201D, "
+                                                    "\u201Cbefore below\u201D, \u201Cafter "
+                                                    "above\u201D, \u201Cafter below\u201D"),
+                     column(fields[n]));
+        }
+        return {w, {}};
+    } catch (const Unreadable &u) {
+        return {std::nullopt, u.message};
+    }
+}
+
+QString weld_text(const WeldSelection &weld) {
+    QString out = QStringLiteral("weld ") + codemap::meaning(weld.front) + QStringLiteral(" | ") +
+                  codemap::meaning(weld.type) + QStringLiteral(" | ") + codemap::meaning(weld.end);
+    for (const auto &[key, member] : weld_texts)
+        if (!(weld.*member).isEmpty())
+            out += QStringLiteral(" | ") + QLatin1String(key) + u' ' + weld.*member;
+    return out.simplified();
+}
+
+FrameResult read_frame(const QString &callout) {
+    // Segments split at ";" and line ends; blank ones at the end are left out.
+    std::vector<std::pair<QString, int>> segments;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= callout.size(); ++i) {
+        if (i < callout.size() && callout[i] != u';' && callout[i] != u'\n')
+            continue;
+        segments.emplace_back(callout.mid(start, i - start), int(start));
+        start = i + 1;
+    }
+    while (!segments.empty() && segments.back().first.trimmed().isEmpty())
+        segments.pop_back();
+    try {
+        if (segments.empty())
+            fail(QStringLiteral("The callout is empty"), 1);
+        if (segments.size() > 2)
+            fail(QStringLiteral("A third segment"), segments[2].second + 1);
+        FrameCallout frame;
+        const auto read = [](const std::pair<QString, int> &s) {
+            return read_segment(tokens(s.first, s.second), s.second + int(s.first.size()) + 1);
+        };
+        frame.upper = read(segments[0]);
+        if (segments.size() == 2) {
+            frame.lower = read(segments[1]);
+            const char16_t shared = frame.upper.symbol;
+            if (shared == 0)
+                fail(QStringLiteral("A composite frame needs its characteristic in the upper "
+                                    "segment"),
+                     1);
+            if (frame.lower.symbol != 0 && frame.lower.symbol != shared)
+                fail(QStringLiteral("The lower segment names another characteristic"),
+                     segments[1].second + 1);
+            frame.composite = true;
+            frame.composite_symbol = codemap::characteristic(shared)->composite;
+            frame.upper.symbol = frame.lower.symbol = 0;
+        }
+        return {frame, {}};
+    } catch (const Unreadable &u) {
+        return {std::nullopt, u.message};
+    }
+}
+
+QString unicode_text(const FrameCallout &frame) {
+    if (!frame.composite)
+        return pipe_line(frame.upper, frame.upper.symbol);
+    const char16_t upper = frame.composite_symbol ? frame.composite_symbol : frame.upper.symbol;
+    const char16_t lower = frame.composite_symbol ? 0 : frame.lower.symbol;
+    const QString second = pipe_line(frame.lower, lower);
+    const QString first = pipe_line(frame.upper, upper);
+    return second.isEmpty() ? first : first + u'\n' + second;
+}
+
+QString plain_tolerance(const QString &framed) {
+    QString out;
+    for (QChar ch : framed) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x00EE && c <= 0x00F7)
+            out += QChar(u'0' + (c - 0x00EE));
+        else if (c == 0x00F9)
+            out += u'.';
+        else
+            out += ch;
+    }
+    return out.trimmed();
+}
+
+} // namespace text_form

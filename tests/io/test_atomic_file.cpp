@@ -1,0 +1,154 @@
+// Writing a file whole or not at all, on a disk that fills up part way, and
+// the home folder the program keeps its files below.
+#include "atomic_file.h"
+#include "file_size_limit.h"
+#include "home_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+QStringList entries(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+class TestAtomicFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp;
+
+private slots:
+    void writes_and_replaces() {
+        const QString path = temp.filePath(QStringLiteral("file.ini"));
+        QString error;
+        QVERIFY(writeFileAtomically(path, "first", error));
+        QVERIFY(writeFileAtomically(path, "second", error));
+        QCOMPARE(contents(path), QByteArray("second"));
+        QVERIFY(writeFileAtomically(path, "", error));
+        QCOMPARE(contents(path), QByteArray());
+        QCOMPARE(entries(temp.path()), QStringList{"file.ini"});
+    }
+
+    // The disk fills up after `room` bytes of the new file. A small file sits
+    // in the writer's buffer until it is flushed, a large one is written at once.
+    void full_disk_leaves_the_old_file_data() {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<int>("size");
+        QTest::newRow("small file, no room") << 0 << 40;
+        QTest::newRow("small file, room for part") << 10 << 40;
+        QTest::newRow("large file, room for part") << 100'000 << 1'000'000;
+        QTest::newRow("a byte short") << 999'999 << 1'000'000;
+    }
+
+    void full_disk_leaves_the_old_file() {
+        QFETCH(int, room);
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SorvikWizard.ini"));
+        const QByteArray old = "[Other]\nkeep=this\n";
+        QString error;
+        QVERIFY(writeFileAtomically(path, old, error));
+        {
+            const FileSizeLimit full(static_cast<rlim_t>(room));
+            QVERIFY(!writeFileAtomically(path, QByteArray(size, 'x'), error));
+        }
+        QVERIFY2(error.contains(QStringLiteral("large")) || error.contains(QStringLiteral("space")),
+                 qPrintable(error));
+        QCOMPARE(contents(path), old);
+        QCOMPARE(entries(dir.path()), QStringList{"SorvikWizard.ini"});
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no such folder") << QStringLiteral("missing/file");
+        QTest::newRow("a folder at the path") << QStringLiteral("folder");
+        QTest::newRow("a file as the folder") << QStringLiteral("plain/file");
+    }
+
+    void failures() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        QString error;
+        QVERIFY(writeFileAtomically(dir.filePath(QStringLiteral("plain")), "p", error));
+        const QStringList before = entries(dir.path());
+        QVERIFY(!writeFileAtomically(dir.filePath(name), "bytes", error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(contents(dir.filePath(QStringLiteral("plain"))), QByteArray("p"));
+    }
+
+    void home_folder_data() {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("HOME") << "/home/ann"
+                              << "/home/acct"
+                              << "/home/ann";
+        QTest::newRow("HOME empty") << ""
+                                    << "/home/acct"
+                                    << "/home/acct";
+        QTest::newRow("HOME relative") << "ann"
+                                       << "/home/acct"
+                                       << "/home/acct";
+        QTest::newRow("HOME dot") << "."
+                                  << "/home/acct"
+                                  << "/home/acct";
+        QTest::newRow("neither") << "ann"
+                                 << ""
+                                 << "";
+    }
+
+    void home_folder() {
+        QFETCH(QString, home);
+        QFETCH(QString, account);
+        QFETCH(QString, chosen);
+        QCOMPARE(chooseHomeFolder(home, account), chosen);
+    }
+
+    // A batch: each file whole or not at all, the others written all the same.
+    void batch_writes_each_file_whole_or_not_at_all() {
+        QTemporaryDir dir;
+        const QString kept = dir.filePath(QStringLiteral("large.svg"));
+        QString error;
+        QVERIFY(writeFileAtomically(kept, "old drawing", error));
+        std::vector<FileToWrite> files = {
+            {dir.filePath(QStringLiteral("a.svg")), "first", {}},
+            {kept, QByteArray(1'000'000, 'x'), {}},
+            {dir.filePath(QStringLiteral("missing/b.svg")), "second", {}},
+            {dir.filePath(QStringLiteral("c.svg")), "third", {}},
+        };
+        {
+            const FileSizeLimit full(100'000);
+            QVERIFY(!writeFilesAtomically(files));
+        }
+        QCOMPARE(contents(files[0].path), QByteArray("first"));
+        QVERIFY(files[0].error.isEmpty());
+        QCOMPARE(contents(kept), QByteArray("old drawing"));
+        QCOMPARE(files[1].error, QStringLiteral("File too large"));
+        QVERIFY(!files[2].error.isEmpty());
+        QCOMPARE(contents(files[3].path), QByteArray("third"));
+        QCOMPARE(entries(dir.path()), (QStringList{"a.svg", "c.svg", "large.svg"}));
+
+        // Without the limit the same batch replaces the old file.
+        files.erase(files.begin() + 2);
+        QVERIFY(writeFilesAtomically(files));
+        QCOMPARE(contents(kept).size(), 1'000'000);
+        QCOMPARE(QFileInfo(kept).permissions() & QFileDevice::WriteOther,
+                 QFileDevice::Permissions());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "test_atomic_file.moc"
