@@ -1,8 +1,8 @@
 #include "main_window.h"
 
 #include "about_box.h"
-#include "app_data.h"
 #include "clipboard.h"
+#include "data_folder.h"
 #include "design.h"
 #include "font_platform.h"
 #include "line_tabs.h"

@@ -1,4 +1,4 @@
-#include "app_data.h"
+#include "data_folder.h"
 
 #include "home_folder.h"
 

@@ -1,6 +1,6 @@
 // The settings file through the real main window: read at start-up, written
 // at every close, in a temporary home folder.
-#include "app_data.h"
+#include "data_folder.h"
 #include "file_size_limit.h"
 #include "font_places.h"
 #include "ini_file.h"

@@ -24,7 +24,8 @@ lexgrog "$page" | grep -q ': "sorvik-wizard - compose ' || fail "whatis entry: $
 # The variables the program reads, from its sources, each with its own entry.
 env_section=$(sed -n '/^ENVIRONMENT$/,/^[A-Z]/p' <<<"$text")
 variables=$(grep -rhoE '(qEnvironmentVariable|qgetenv|env\.value)\((QStringLiteral\()?"[A-Z_]+"' \
-    "$src/app" "$src/fonts" "$src/export" "$src/compose" | grep -oE '"[A-Z_]+"' | tr -d '"' | sort -u)
+    "$src/app" "$src/settings" "$src/font_files" "$src/io" "$src/cli" "$src/export" \
+    "$src/compose" | grep -oE '"[A-Z_]+"' | tr -d '"' | sort -u)
 [ -n "$variables" ] || fail "no environment variables found in the sources"
 for v in $variables; do
     grep -qE "^ {7}$v\$|^ {7}$v " <<<"$env_section" || fail "ENVIRONMENT does not describe $v"

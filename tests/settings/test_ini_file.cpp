@@ -1,5 +1,5 @@
 // The INI text of the settings file and the data folder path: pure tables.
-#include "app_data.h"
+#include "data_folder.h"
 #include "file_size_limit.h"
 #include "ini_file.h"
 
