@@ -142,9 +142,9 @@ inline constexpr Name code[] = {
     {"TMainForm.ToleranceComboboxChange", "TolerancePage::presetChosen"},
     {"TMainForm.DiaCheckboxChange", "TolerancePage::selectionChanged"},
     {"TMainForm.ToleranceTextChangeTracking", "TolerancePage::toleranceEdited"},
-    {"has_text", "has_text (app/list_routines.h)"},
-    {"get_char", "get_char (app/list_routines.h)"},
-    {"get_text", "get_text (app/list_routines.h)"},
+    {"has_text", "hasText (app/list_selection.h)"},
+    {"get_char", "selectedChar (app/list_selection.h)"},
+    {"get_text", "selectedText (app/list_selection.h)"},
     // Weld builder.
     {"write_weld_preview", "WeldPage::selectionChanged, SymbolDocument::setWeld"},
     {"TMainForm.WeldTypeComboClosePopup", "WeldPage::selectionChanged, WeldPage::listClosed"},

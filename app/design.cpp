@@ -32,7 +32,7 @@ QLineEdit *field(QWidget *parent, const char *name, int x, int y, int w, int h,
                  const char *accessible) {
     auto *e = place(new QLineEdit(parent), name, x, y, w, h);
     e->setAccessibleName(QString::fromLatin1(accessible));
-    limit_line_length(e);
+    limitLineLength(e);
     QObject::connect(e, &QLineEdit::inputRejected, e, &QApplication::beep);
     return e;
 }

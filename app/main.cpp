@@ -32,7 +32,7 @@ int main(int argc, char *argv[]) {
     // Without the font the program still runs, in the default font.
     register_bundled_font(QCoreApplication::applicationDirPath());
     MainWindow window;
-    report_startup_when_asked(&window);
+    reportStartupWhenAsked(&window);
     window.show();
     return app.exec();
 }

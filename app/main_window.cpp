@@ -42,7 +42,7 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption, int 
 
 } // namespace
 
-FontPlatform program_font_platform() {
+FontPlatform programFontPlatform() {
     return font_platform(QCoreApplication::applicationDirPath());
 }
 

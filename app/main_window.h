@@ -16,13 +16,13 @@ class TabControl;
 class AboutBox;
 
 // The font folders and install action for this program on this platform.
-FontPlatform program_font_platform();
+FontPlatform programFontPlatform();
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `dialogs` asks and tells the user; the window's own when none is given.
-    explicit MainWindow(FontPlatform fontPlatform = program_font_platform(),
+    explicit MainWindow(FontPlatform fontPlatform = programFontPlatform(),
                         std::unique_ptr<Dialogs> dialogs = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 

@@ -2,7 +2,7 @@
 
 #include "codemap.h"
 #include "design.h"
-#include "list_routines.h"
+#include "list_selection.h"
 
 #include <QSignalBlocker>
 
@@ -30,7 +30,7 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
     dataFolder_->setWordWrap(true);
 
     connect(pasteSize_, &QComboBox::currentIndexChanged, this, [this] {
-        emit pasteSizeChosen(has_text(pasteSize_) ? get_text(pasteSize_).toInt() : 0);
+        emit pasteSizeChosen(hasText(pasteSize_) ? selectedText(pasteSize_).toInt() : 0);
     });
     connect(compositeMode_, &QCheckBox::toggled, this, &SettingsPage::compositeModeToggled);
 }
@@ -38,7 +38,7 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
 void SettingsPage::showPasteSize(int size) {
     const QSignalBlocker quiet(pasteSize_);
     if (size > 0)
-        select_text(pasteSize_, QString::number(size));
+        selectText(pasteSize_, QString::number(size));
 }
 
 void SettingsPage::showCompositeMode(bool on) {

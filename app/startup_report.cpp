@@ -52,7 +52,7 @@ private:
 
 } // namespace
 
-void report_startup_when_asked(QWidget *window) {
+void reportStartupWhenAsked(QWidget *window) {
     bool ok = false;
     const long long exec_ns = qgetenv("SORVIK_STARTUP_REPORT").toLongLong(&ok);
     if (ok)

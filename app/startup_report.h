@@ -7,4 +7,4 @@
 class QWidget;
 
 // Arms the report for `window` when the benchmark asked for it; else does nothing.
-void report_startup_when_asked(QWidget *window);
+void reportStartupWhenAsked(QWidget *window);

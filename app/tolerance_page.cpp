@@ -3,7 +3,7 @@
 #include "bundled_font.h"
 #include "codemap.h"
 #include "design.h"
-#include "list_routines.h"
+#include "list_selection.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -84,19 +84,19 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
         connect(c, &PopupComboBox::popupClosed, this, announce);
     connect(diameter_, &QCheckBox::toggled, this, announce);
     connect(composite_, &PopupComboBox::popupClosed, this,
-            [this] { emit compositeSymbolChosen(get_text(composite_)); });
+            [this] { emit compositeSymbolChosen(selectedText(composite_)); });
     connect(preset_, &PopupComboBox::popupClosed, this, &TolerancePage::presetChosen);
     connect(tolerance_, &QLineEdit::textChanged, this, &TolerancePage::toleranceEdited);
 }
 
 FrameSelection TolerancePage::selection() const {
     FrameSelection sel;
-    sel.symbol = get_char(symbol_);
+    sel.symbol = selectedChar(symbol_);
     sel.dia = diameter_->isChecked();
     sel.tolerance = tolerance_->text();
-    sel.condition = get_char(condition_);
+    sel.condition = selectedChar(condition_);
     for (int n = 0; n < 3; ++n)
-        sel.datums[n] = {get_char(datums_[n]), get_char(modifiers_[n])};
+        sel.datums[n] = {selectedChar(datums_[n]), selectedChar(modifiers_[n])};
     return sel;
 }
 
@@ -104,7 +104,7 @@ void TolerancePage::showSelection(const FrameSelection &frame, const QString &co
     // A list announces only what the user does; the check box and the field
     // announce every change, so they change in silence.
     const auto show = [](PopupComboBox *c, char16_t code) {
-        select_text(c, code ? QString(QChar(code)) : QString());
+        selectText(c, code ? QString(QChar(code)) : QString());
     };
     show(symbol_, frame.symbol);
     show(condition_, frame.condition);
@@ -112,7 +112,7 @@ void TolerancePage::showSelection(const FrameSelection &frame, const QString &co
         show(datums_[n], frame.datums[n].letter);
         show(modifiers_[n], frame.datums[n].modifier);
     }
-    select_text(composite_, compositeSymbol);
+    selectText(composite_, compositeSymbol);
     {
         const QSignalBlocker quiet(diameter_);
         diameter_->setChecked(frame.dia);
@@ -157,7 +157,7 @@ void TolerancePage::toleranceEdited() {
 }
 
 void TolerancePage::presetChosen() {
-    const QString preset = get_text(preset_);
+    const QString preset = selectedText(preset_);
     // The empty item clears the field; when the field is empty already nothing changes.
     const bool blank = preset.isEmpty() || preset == QStringLiteral(" ");
     if (blank && tolerance_->text() == preset)

@@ -2,7 +2,7 @@
 
 #include "codemap.h"
 #include "design.h"
-#include "list_routines.h"
+#include "list_selection.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -44,9 +44,9 @@ WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
 
 WeldSelection WeldPage::selection() const {
     WeldSelection sel;
-    sel.front = get_char(front_);
-    sel.type = get_char(type_);
-    sel.end = get_char(end_);
+    sel.front = selectedChar(front_);
+    sel.type = selectedChar(type_);
+    sel.end = selectedChar(end_);
     sel.before_above = texts_[0]->text();
     sel.before_below = texts_[1]->text();
     sel.after_above = texts_[2]->text();

@@ -87,12 +87,12 @@ public:
         setExpanding(false);
         setDrawBase(true);
     }
-    std::vector<int> widths;
+    void addTabWidth(int width) { widths_.push_back(width); }
 
 protected:
     QSize tabSizeHint(int index) const override {
-        const int w = index >= 0 && size_t(index) < widths.size()
-                          ? widths[size_t(index)]
+        const int w = index >= 0 && size_t(index) < widths_.size()
+                          ? widths_[size_t(index)]
                           : QTabBar::tabSizeHint(index).width();
         return {w, height_};
     }
@@ -100,21 +100,22 @@ protected:
 
 private:
     int height_;
+    std::vector<int> widths_;
 };
 
 } // namespace
 
-TabControl::TabControl(int tab_height, QWidget *parent) : QTabWidget(parent) {
-    setTabBar(new FixedTabBar(tab_height, this));
+TabControl::TabControl(int tabHeight, QWidget *parent) : QTabWidget(parent) {
+    setTabBar(new FixedTabBar(tabHeight, this));
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideNone);
     // The tabs are narrow: keep the style's padding from cutting their captions.
     tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 0px 1px; }"));
 }
 
-void TabControl::addPage(QWidget *page, const QString &caption, int tab_width) {
+void TabControl::addPage(QWidget *page, const QString &caption, int tabWidth) {
     auto *bar = static_cast<FixedTabBar *>(tabBar());
-    bar->widths.push_back(tab_width);
+    bar->addTabWidth(tabWidth);
     addTab(page, caption);
 }
 
@@ -167,7 +168,7 @@ QValidator::State LineLengthValidator::validate(QString &input, int &) const {
     return input.size() <= max_line_length ? Acceptable : Invalid;
 }
 
-void limit_line_length(QLineEdit *edit) {
+void limitLineLength(QLineEdit *edit) {
     // Qt's own limit would cut an insertion to the part that fits before any
     // validator sees it; the validator keeps the limit instead.
     edit->setMaxLength(std::numeric_limits<int>::max());

@@ -44,9 +44,9 @@ private:
 class TabControl : public QTabWidget {
     Q_OBJECT
 public:
-    TabControl(int tab_height, QWidget *parent);
-    // Adds a page whose tab is `tab_width` wide.
-    void addPage(QWidget *page, const QString &caption, int tab_width);
+    TabControl(int tabHeight, QWidget *parent);
+    // Adds a page whose tab is `tabWidth` wide.
+    void addPage(QWidget *page, const QString &caption, int tabWidth);
     // Shows or hides a page's tab. A hidden tab is also disabled, since QTabBar's
     // wheel and arrow-key navigation would otherwise still select it.
     void setPageShown(int index, bool shown);
@@ -80,4 +80,4 @@ public:
 };
 
 // Gives `edit` that limit; a refused edit raises its inputRejected signal.
-void limit_line_length(QLineEdit *edit);
+void limitLineLength(QLineEdit *edit);

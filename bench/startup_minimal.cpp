@@ -16,7 +16,7 @@ int main(int argc, char *argv[]) {
     window.resize(400, 281);
     if (argc > 1 && std::strcmp(argv[1], "--label") == 0)
         new QLabel(QStringLiteral("Tolerance"), &window);
-    report_startup_when_asked(&window);
+    reportStartupWhenAsked(&window);
     window.show();
     return app.exec();
 }

@@ -1,7 +1,7 @@
 // Renders every page of the main window to PNG files for review:
 // sorvik-screenshots OUT_DIR. Run under an X server (or the offscreen platform).
 #include "bundled_font.h"
-#include "list_routines.h"
+#include "list_selection.h"
 #include "main_window.h"
 #include "widgets.h"
 
@@ -20,7 +20,7 @@ template <class W = QWidget> W *control(const QWidget &window, const char *name)
 
 void pick(const QWidget &window, const char *list, const QString &text) {
     auto *c = control<PopupComboBox>(window, list);
-    select_text(c, text);
+    selectText(c, text);
     emit c->popupClosed();
 }
 
@@ -73,7 +73,7 @@ int main(int argc, char *argv[]) {
     // Composite mode: a second frame on the Bottom line, a composite symbol, and
     // the picture that goes to the clipboard.
     control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(4);
-    select_text(control<PopupComboBox>(form, "FontSizeCombo"), QStringLiteral("20"));
+    selectText(control<PopupComboBox>(form, "FontSizeCombo"), QStringLiteral("20"));
     control<QCheckBox>(form, "ImageOnly")->setChecked(true);
     control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(0);
     control<QTabWidget>(form, "EditTabControl")->setCurrentIndex(0);

@@ -3,7 +3,7 @@
 #include "bundled_font.h"
 #include "codemap.h"
 #include "glyph_ink.h"
-#include "list_routines.h"
+#include "list_selection.h"
 #include "renderer.h"
 #include "window_driver.h"
 
@@ -96,7 +96,7 @@ private slots:
         const RenderInput in{ui.TopDisplayEdit->text(),
                              ui.BottomDisplayEdit->text(),
                              ui.TopDisplayEdit->font(),
-                             get_text(ui.Composite),
+                             selectedText(ui.Composite),
                              36,
                              float(form.devicePixelRatioF())};
         QVERIFY(!in.top.isEmpty() && !in.composite.trimmed().isEmpty());

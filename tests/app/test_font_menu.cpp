@@ -54,7 +54,7 @@ class TestFontMenu : public QObject {
 
     // `install` stands in for the installation when given.
     MainWindow *make_form(std::function<InstallResult()> install = {}, bool real_boxes = false) {
-        FontPlatform places = program_font_platform();
+        FontPlatform places = programFontPlatform();
         // Only the test's folders count, whatever this machine has installed for everyone.
         places.folders.system = temp.filePath(QStringLiteral("system/"));
         if (install)
@@ -88,7 +88,7 @@ private slots:
         QVERIFY2(!QFile::exists(linux_system_font_folder + embeddable_font_file) &&
                      !QFile::exists(linux_system_font_folder + non_embeddable_font_file),
                  "a font installed for everyone would be shown at start-up");
-        QCOMPARE(program_font_platform().folders.user, user_fonts);
+        QCOMPARE(programFontPlatform().folders.user, user_fonts);
         form = new MainWindow;
         labels_are("Font File not found", "Font Version:", "---");
     }

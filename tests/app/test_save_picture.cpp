@@ -67,7 +67,7 @@ private slots:
     void init() {
         auto recording = std::make_unique<RecordingDialogs>();
         dialogs = recording.get();
-        form = new MainWindow(program_font_platform(), std::move(recording));
+        form = new MainWindow(programFontPlatform(), std::move(recording));
         ui = WindowControls(form);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));

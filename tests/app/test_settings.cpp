@@ -264,7 +264,7 @@ private slots:
         QVERIFY(!ui.Label3->text().contains(QStringLiteral("//")));
         QCOMPARE(form->settingsPath(), folder + QStringLiteral("SorvikWizard.ini"));
         // One home folder: Install Font puts the font below the same one.
-        const QString user_fonts = program_font_platform().folders.user;
+        const QString user_fonts = programFontPlatform().folders.user;
         QCOMPARE(user_fonts, linux_user_font_folder(folder, qEnvironmentVariable("XDG_DATA_HOME")));
         if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
             QVERIFY(user_fonts.startsWith(folder + ".local/"));
