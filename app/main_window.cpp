@@ -84,10 +84,10 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     // Tab follows each page in reading order and ends in the current line,
     // then the buttons below it. Controls of hidden pages and the hidden line
     // are skipped.
-    setTabOrder(QList<QWidget *>{pages_->tabBar()} + tolerance_->tabChain() + weld_->tabChain() +
-                settings_->tabChain() +
-                QList<QWidget *>{lines_->edit(Line::Top), lines_->edit(Line::Bottom), clearButton,
-                                 clipboardButton, closeButton, lines_->tabBar()});
+    chainTabOrder(QList<QWidget *>{pages_->tabBar()} + tolerance_->tabChain() + weld_->tabChain() +
+                  settings_->tabChain() +
+                  QList<QWidget *>{lines_->edit(Line::Top), lines_->edit(Line::Bottom), clearButton,
+                                   clipboardButton, closeButton, lines_->tabBar()});
     buildMenu();
 
     dataFolder_ = data_folder();
@@ -120,7 +120,7 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::setTabOrder(const QList<QWidget *> &chain) {
+void MainWindow::chainTabOrder(const QList<QWidget *> &chain) {
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

@@ -10,10 +10,13 @@
 #include <QMainWindow>
 #include <memory>
 
+class AboutBox;
 class LineTabs;
 class SettingsPage;
+class SymbolPalette;
 class TabControl;
-class AboutBox;
+class TolerancePage;
+class WeldPage;
 
 // The font folders and install action for this program on this platform.
 FontPlatform programFontPlatform();
@@ -40,7 +43,7 @@ protected:
 
 private:
     void buildMenu();
-    void setTabOrder(const QList<QWidget *> &chain);
+    void chainTabOrder(const QList<QWidget *> &chain);
     void wire();
     void publish();
     void pageShown(int page);
@@ -56,9 +59,9 @@ private:
     QString dataFolder_;
 
     TabControl *pages_;
-    class TolerancePage *tolerance_;
-    class SymbolPalette *palettes_[2];
-    class WeldPage *weld_;
+    TolerancePage *tolerance_;
+    SymbolPalette *palettes_[2];
+    WeldPage *weld_;
     SettingsPage *settings_;
     LineTabs *lines_;
     AboutBox *about_;
