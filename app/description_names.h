@@ -155,7 +155,7 @@ inline constexpr Name code[] = {
     {"put_in_clipboard", "SymbolDocument::publish, Publisher::publish (export/publisher.h)"},
     {"put_image_in_clipboard_FMX", "Publisher::publish, SymbolRenderer::renderNext"},
     {"fmx_copy_to_clipboard", "copy_text_to_clipboard (export/clipboard.h)"},
-    {"delete_nulls_from_string", "delete_nulls_from_string (export/clipboard.h)"},
+    {"delete_nulls_from_string", "without_nulls (compose/document.h)"},
     {"Image1", "SymbolRenderer::picture (export/renderer.h)"},
     // Font table reader.
     {"GetOS2Info", "GetOS2Info (font_files/font_tables.h)"},

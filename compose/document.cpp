@@ -2,15 +2,11 @@
 
 #include <utility>
 
-namespace {
-
 QString without_nulls(const QString &text) {
     QString out = text;
     out.remove(QChar(u'\0'));
     return out;
 }
-
-} // namespace
 
 void SymbolDocument::setFrame(const FrameSelection &frame) {
     frame_ = frame;

@@ -13,6 +13,10 @@
 
 enum class Line { Top, Bottom };
 
+// The text with every U+0000 removed; all other characters keep their order.
+// Publishing cleans the lines so: an unchosen weld list leaves no trace.
+QString without_nulls(const QString &text);
+
 // What the line store keeps of a line when it is left: the frame builder's
 // selection and the line's text.
 struct StoredLine {

@@ -6,12 +6,6 @@
 #include <QImage>
 #include <QMimeData>
 
-QString delete_nulls_from_string(const QString &s) {
-    QString out = s;
-    out.remove(QChar(u'\0'));
-    return out;
-}
-
 QByteArray line_html(const QString &line, const QString &family, int points) {
     // The family goes into a quoted CSS string inside an attribute: keep only
     // characters that can end neither.

@@ -7,9 +7,6 @@
 
 class QImage;
 
-// The string with every U+0000 removed; all other characters keep their order.
-QString delete_nulls_from_string(const QString &s);
-
 // The line as HTML for programs that paste formatted text: one span whose
 // style names the font `family` and, when `points` is above 0, its size in
 // points. Every character but printable ASCII is a numeric character
