@@ -249,7 +249,13 @@ RenderInput picture_input(const Callout &c, const Options &o) {
 }
 
 // The callout in `format`; nothing when it cannot be drawn.
-std::optional<QByteArray> rendered(const Callout &c, const Options &o, SymbolRenderer &renderer) {
+// What draws the pictures, kept for a whole batch: each glyph is drawn once.
+struct Drawing {
+    SymbolRenderer renderer;
+    PictureSvgWriter svg;
+};
+
+std::optional<QByteArray> rendered(const Callout &c, const Options &o, Drawing &drawing) {
     const auto [top, bottom] = lines_of(c);
     if (o.format == u"text")
         return (bottom.isEmpty() ? top : top + u'\n' + bottom).toUtf8() + '\n';
@@ -263,9 +269,9 @@ std::optional<QByteArray> rendered(const Callout &c, const Options &o, SymbolRen
         return c.weld ? weld_json(*c.weld) : frame_json(*c.frame);
     const RenderInput in = picture_input(c, o);
     if (o.format == u"svg")
-        return picture_svg(renderer.scene(in), in.scale);
+        return drawing.svg.write(drawing.renderer.scene(in), in.scale);
     QImage image;
-    if (!renderer.render(in, image))
+    if (!drawing.renderer.render(in, image))
         return std::nullopt;
     QByteArray png;
     QBuffer buffer(&png);
@@ -301,7 +307,7 @@ std::optional<QList<std::pair<int, QString>>> read_batch(const QString &path) {
 
 int render(const Options &o) {
     // One renderer for every callout: a batch draws its glyphs once.
-    SymbolRenderer renderer;
+    Drawing drawing;
     if (picture_formats.contains(o.format) &&
         !register_bundled_font(QCoreApplication::applicationDirPath())) {
         err() << "sorvik-wizard: the symbol font " << embeddable_font_file
@@ -314,7 +320,7 @@ int render(const Options &o) {
             err() << "sorvik-wizard: " << c.error << "\n";
             return 2;
         }
-        const auto bytes = rendered(c, o, renderer);
+        const auto bytes = rendered(c, o, drawing);
         if (!bytes) {
             err() << "sorvik-wizard: the picture is too large to draw\n";
             return 2;
@@ -356,7 +362,7 @@ int render(const Options &o) {
             status = 2;
             continue;
         }
-        const auto bytes = rendered(c, o, renderer);
+        const auto bytes = rendered(c, o, drawing);
         if (!bytes) {
             err() << where() << "error: the picture is too large to draw\n";
             status = 2;

@@ -7,9 +7,9 @@
 
 namespace {
 
-void put_number(QByteArray &out, qreal v) {
-    // Formatted in place: a drawing holds thousands of numbers.
-    qint64 m = std::llround(v * 1000);
+// A number given in thousandths, formatted in place: a drawing holds
+// thousands of numbers.
+void put_thousandths(QByteArray &out, qint64 m) {
     char text[32];
     char *end = text;
     if (m < 0) {
@@ -28,6 +28,14 @@ void put_number(QByteArray &out, qreal v) {
             *end++ = digits[i];
     }
     out.append(text, end - text);
+}
+
+qint64 thousandths(qreal v) {
+    return std::llround(v * 1000);
+}
+
+void put_number(QByteArray &out, qreal v) {
+    put_thousandths(out, thousandths(v));
 }
 
 void put_point(QByteArray &out, qreal x, qreal y) {
@@ -65,32 +73,91 @@ void put_path_data(QByteArray &out, const QPainterPath &path) {
         out += 'Z';
 }
 
+// Relative path data, numbers after a command letter: a space between
+// numbers, none before a minus sign.
+void put_relative(QByteArray &out, char command, std::initializer_list<qint64> numbers) {
+    out += command;
+    bool first = true;
+    for (qint64 n : numbers) {
+        if (!first && n >= 0)
+            out += ' ';
+        put_thousandths(out, n);
+        first = false;
+    }
+}
+
+} // namespace
+
+PictureSvgWriter::GlyphOutline PictureSvgWriter::outline(const QRawFont &font, quint32 glyph) {
+    const GlyphKey key{font.familyName(), font.styleName(), font.pixelSize(), glyph};
+    if (const GlyphOutline *kept = outlines_.object(key))
+        return *kept;
+    // The outline in thousandths of a unit from the glyph's origin; every
+    // point after the first relative to the one before, so the same data
+    // serves wherever the glyph stands.
+    const QPainterPath path = font.pathForGlyph(glyph);
+    GlyphOutline o;
+    qint64 x = 0, y = 0, start_x = 0, start_y = 0;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const qint64 ex = thousandths(e.x), ey = thousandths(e.y);
+        if (e.isMoveTo()) {
+            if (i == 0) {
+                o.x = ex, o.y = ey;
+                o.empty = false;
+            } else {
+                o.rest += 'z';
+                x = start_x, y = start_y;
+                put_relative(o.rest, 'm', {ex - x, ey - y});
+            }
+            start_x = ex, start_y = ey;
+        } else if (e.isLineTo()) {
+            put_relative(o.rest, 'l', {ex - x, ey - y});
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element to = path.elementAt(i + 2);
+            const qint64 c2x = thousandths(c2.x), c2y = thousandths(c2.y);
+            const qint64 tx = thousandths(to.x), ty = thousandths(to.y);
+            put_relative(o.rest, 'c', {ex - x, ey - y, c2x - x, c2y - y, tx - x, ty - y});
+            x = tx, y = ty;
+            i += 2;
+            continue;
+        } else {
+            continue;
+        }
+        x = ex, y = ey;
+    }
+    if (!o.empty)
+        o.rest += 'z';
+    outlines_.insert(key, new GlyphOutline(o));
+    return o;
+}
+
 // One group of filled glyph outlines; nothing when the runs have no outline.
-// Each glyph is a path of its own: neighbouring glyphs overlap (the rules of a
-// frame run on), and one path would make the overlaps holes under the even-odd rule.
-void put_glyphs(QByteArray &out, const char *id, const QList<QGlyphRun> &runs) {
-    QByteArray paths;
+// All glyphs of a line form one path, filled by the non-zero rule that
+// TrueType outlines are drawn by: where neighbouring glyphs overlap (the rules
+// of a frame run on) the ink is painted once, never darker.
+void PictureSvgWriter::putGlyphs(QByteArray &out, const char *id, const QList<QGlyphRun> &runs) {
+    QByteArray data;
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QPainterPath outline = font.pathForGlyph(glyphs[i]).translated(positions[i]);
-            if (outline.isEmpty())
+            const GlyphOutline o = outline(font, glyphs[i]);
+            if (o.empty)
                 continue;
-            // The raster picture fills each outline by its own rule.
-            paths += outline.fillRule() == Qt::WindingFill ? "<path d=\""
-                                                           : "<path fill-rule=\"evenodd\" d=\"";
-            put_path_data(paths, outline);
-            paths += "\"/>\n";
+            data += 'M';
+            put_thousandths(data, thousandths(positions[i].x()) + o.x);
+            data += ' ';
+            put_thousandths(data, thousandths(positions[i].y()) + o.y);
+            data += o.rest;
         }
     }
-    if (paths.isEmpty())
+    if (data.isEmpty())
         return;
-    out += QByteArray("<g id=\"") + id + "\" fill=\"#000\">\n" + paths + "</g>\n";
+    out += QByteArray("<g id=\"") + id + "\" fill=\"#000\">\n<path d=\"" + data + "\"/>\n</g>\n";
 }
-
-} // namespace
 
 QByteArray svg_number(qreal v) {
     QByteArray out;
@@ -105,6 +172,10 @@ QByteArray svg_path_data(const QPainterPath &path) {
 }
 
 QByteArray picture_svg(const SymbolScene &scene, float scale) {
+    return PictureSvgWriter().write(scene, scale);
+}
+
+QByteArray PictureSvgWriter::write(const SymbolScene &scene, float scale) {
     const qreal width = scene.layout.width / qreal(scale);
     const qreal height = scene.layout.height / qreal(scale);
     QByteArray size;
@@ -120,9 +191,9 @@ QByteArray picture_svg(const SymbolScene &scene, float scale) {
     out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
 
     const qsizetype top = scene.top_runs, bottom = scene.bottom_runs;
-    put_glyphs(out, "top-line", scene.runs.mid(0, top));
-    put_glyphs(out, "bottom-line", scene.runs.mid(top, bottom));
-    put_glyphs(out, "composite-symbol", scene.runs.mid(top + bottom));
+    putGlyphs(out, "top-line", scene.runs.mid(0, top));
+    putGlyphs(out, "bottom-line", scene.runs.mid(top, bottom));
+    putGlyphs(out, "composite-symbol", scene.runs.mid(top + bottom));
 
     if (!scene.lines.isEmpty()) {
         out += "<g id=\"frame-lines\" stroke=\"#000\" stroke-width=\"";

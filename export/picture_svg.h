@@ -5,6 +5,9 @@
 #include "renderer.h"
 
 #include <QByteArray>
+#include <QCache>
+#include <QHash>
+#include <QRawFont>
 
 class QPainterPath;
 
@@ -16,9 +19,40 @@ QByteArray svg_number(qreal v);
 // closed. The one writer of path data, for the picture and for the icon.
 QByteArray svg_path_data(const QPainterPath &path);
 
+// Writes the SVG drawings of pictures, keeping each glyph's outline once
+// written: a batch of drawings (the command line's) formats every glyph once.
+class PictureSvgWriter {
+public:
+    // The scene as SVG; see picture_svg.
+    QByteArray write(const SymbolScene &scene, float scale);
+
+private:
+    struct GlyphKey {
+        QString family, style;
+        qreal pixelSize;
+        quint32 glyph;
+        friend bool operator==(const GlyphKey &, const GlyphKey &) = default;
+        friend size_t qHash(const GlyphKey &k, size_t seed = 0) {
+            return qHashMulti(seed, k.family, k.style, k.pixelSize, k.glyph);
+        }
+    };
+    // The first point in thousandths of a unit from the glyph's origin, the
+    // rest as relative path data.
+    struct GlyphOutline {
+        qint64 x = 0, y = 0;
+        QByteArray rest;
+        bool empty = true;
+    };
+    GlyphOutline outline(const QRawFont &font, quint32 glyph);
+    void putGlyphs(QByteArray &out, const char *id, const QList<QGlyphRun> &runs);
+
+    QCache<GlyphKey, GlyphOutline> outlines_{4096};
+};
+
 // The scene as SVG in logical units: a white background the size of the
 // raster picture (its pixels divided by `scale`), each glyph as a filled path
-// taken from its font's outline, and the frame lines as lines. Opening it
+// taken from its font's outline (each line's glyphs one path), and the frame
+// lines as lines. Opening it
 // needs no font. Groups carry the ids "top-line", "bottom-line",
 // "composite-symbol" and "frame-lines", so a drawing program can pick a part.
 QByteArray picture_svg(const SymbolScene &scene, float scale);

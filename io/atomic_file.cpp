@@ -65,7 +65,6 @@ bool writeFilesAtomically(std::span<FileToWrite> files) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     std::vector<QByteArray> temporary(files.size());
-    QStringList folders;
     for (std::size_t i = 0; i < files.size(); ++i) {
         FileToWrite &f = files[i];
         f.error.clear();
@@ -88,19 +87,6 @@ bool writeFilesAtomically(std::span<FileToWrite> files) {
             continue;
         }
         temporary[i] = name;
-        if (!folders.contains(target.absolutePath()))
-            folders << target.absolutePath();
-    }
-    // One flush for each filesystem the batch writes to: it may only now
-    // report a full disk.
-    QString syncError;
-    for (const QString &folder : folders) {
-        const int fd =
-            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::syncfs(fd) != 0)
-            syncError = systemError();
-        if (fd >= 0)
-            ::close(fd);
     }
     bool all = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -109,10 +95,9 @@ bool writeFilesAtomically(std::span<FileToWrite> files) {
             all = false;
             continue;
         }
-        if (syncError.isEmpty() &&
-            ::rename(temporary[i].constData(), QFile::encodeName(f.path).constData()) == 0)
+        if (::rename(temporary[i].constData(), QFile::encodeName(f.path).constData()) == 0)
             continue;
-        f.error = syncError.isEmpty() ? systemError() : syncError;
+        f.error = systemError();
         ::unlink(temporary[i].constData());
         all = false;
     }

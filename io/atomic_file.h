@@ -23,9 +23,12 @@ struct FileToWrite {
     QString error;
 };
 
-// Writes many files, each whole or not at all as above, with one flush to the
-// disk for the whole batch instead of one per file: every file goes to its
-// temporary file first, the disk is flushed once, then each is renamed into
-// place. A file that fails leaves its old file as it was and says why; the
-// others are written all the same. Returns whether every file was written.
+// Writes many files, each whole or not at all: every file goes to a
+// temporary file beside it, then is renamed into place, so a reader or a
+// killed program never meets half a file. Unlike writeFileAtomically it does
+// not wait for the disk: a batch is the command line's output, which a build
+// makes again, and waiting for the disk once per file would take most of its
+// time. A file that fails (a full disk, a missing folder) leaves its old file
+// as it was and says why; the others are written all the same. Returns whether
+// every file was written.
 bool writeFilesAtomically(std::span<FileToWrite> files);

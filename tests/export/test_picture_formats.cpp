@@ -7,11 +7,16 @@
 #include "symbol_string.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -149,6 +154,116 @@ private slots:
         QVERIFY2(any_ink >= 0.9, qPrintable(QString::number(any_ink)));
         if (scale >= 2)
             QVERIFY2(weighed >= 0.9, qPrintable(QString::number(weighed)));
+    }
+
+    // Along a frame of framed letters the rules of neighbouring glyphs
+    // overlap. Drawn by rsvg-convert, each rule's ink per pixel column, summed
+    // over its rows, is the same along the frame: overlaps are not darker.
+    void svg_rules_keep_even_ink_data() {
+        QTest::addColumn<int>("paste");
+        QTest::addColumn<float>("scale");
+        for (int paste : {10, 20, 36})
+            for (float scale : {1.0f, 2.0f})
+                QTest::addRow("size %d, scale %g", paste, double(scale)) << paste << scale;
+    }
+    void svg_rules_keep_even_ink() {
+        QFETCH(int, paste);
+        QFETCH(float, scale);
+        QString letters = QChar(codemap::frame_left_end);
+        for (char16_t c = u'A'; c <= u'Z'; ++c)
+            letters += QChar(codemap::framed_datum_letter(c));
+        letters += QChar(codemap::frame_right_end);
+        const RenderInput in{letters, QString(), font, QString(), paste, scale};
+        SymbolRenderer renderer;
+        QImage png;
+        QVERIFY(renderer.render(in, png));
+        const QImage drawn = rsvg(picture_svg(renderer.scene(in), scale), png.size());
+        QVERIFY(!drawn.isNull());
+
+        const auto ink_at = [&](int x, int y) { return ink(drawn.pixel(x, y)); };
+        // Columns with ink, and the rows of the rules: the first and the last
+        // rows with ink along most of the frame, and the rows next to them.
+        int x0 = drawn.width(), x1 = -1;
+        QList<int> long_rows;
+        for (int y = 0; y < drawn.height(); ++y) {
+            int inked = 0;
+            for (int x = 0; x < drawn.width(); ++x)
+                if (ink_at(x, y) > 0) {
+                    ++inked;
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
+            if (inked > drawn.width() / 2)
+                long_rows << y;
+        }
+        QVERIFY(long_rows.size() >= 2);
+        // Margin to leave at the frame's ends, where its sides meet the rules.
+        const int margin = std::max(3, int(std::ceil(double(scale) * paste / 4.0)));
+        for (const bool upper : {true, false}) {
+            // The rule: the run of long rows at the frame's edge, and one row
+            // more on each side; the row inside the frame next to them tells
+            // where a stroke meets the rule.
+            int first = upper ? long_rows.first() : long_rows.last(), last = first;
+            while (upper && long_rows.contains(last + 1))
+                ++last;
+            while (!upper && long_rows.contains(first - 1))
+                --first;
+            --first, ++last;
+            const int inside = upper ? last + 1 : first - 1;
+            const int edge = upper ? first + 1 : last - 1;
+            // The inside row holds the rule's own soft edge all along; more
+            // than that is a stroke.
+            QList<int> beside;
+            for (int x = x0 + margin; x <= x1 - margin; ++x)
+                beside << ink_at(x, inside);
+            std::sort(beside.begin(), beside.end());
+            const int soft_edge = beside[beside.size() / 2];
+            QList<int> sums;
+            for (int x = x0 + margin; x <= x1 - margin; ++x) {
+                if (ink_at(x, inside) > soft_edge + 8)
+                    continue;
+                int sum = 0;
+                for (int y = std::max(0, first); y <= std::min(drawn.height() - 1, last); ++y)
+                    sum += ink_at(x, y);
+                sums << sum;
+            }
+            QVERIFY(sums.size() > drawn.width() / 4);
+            QList<int> sorted = sums;
+            std::sort(sorted.begin(), sorted.end());
+            const double median = sorted[sorted.size() / 2];
+            const double spread = (sorted.last() - sorted.first()) / median;
+            QVERIFY2(spread <= 0.10,
+                     qPrintable(QStringLiteral("rule at row %1: ink %2 to %3, median %4")
+                                    .arg(edge)
+                                    .arg(sorted.first())
+                                    .arg(sorted.last())
+                                    .arg(median)));
+        }
+    }
+
+    // The drawing fills a line's outlines by the non-zero rule, the painter
+    // each glyph by the even-odd rule: for every glyph of the font the two
+    // give the same shape (every hole winds against its outline).
+    void every_glyph_fills_alike_by_either_rule() {
+        const QRawFont face = QRawFont::fromFont(font);
+        QRawFont sized = face;
+        sized.setPixelSize(96);
+        for (const codemap::Glyph &g : codemap::glyphs()) {
+            if (!g.outline)
+                continue;
+            const QList<quint32> index = sized.glyphIndexesForString(QString(QChar(g.code)));
+            QVERIFY2(index.value(0) != 0, qPrintable(g.meaning));
+            QPainterPath path = sized.pathForGlyph(index.value(0)).translated(40, 120);
+            QImage shapes[2];
+            for (int n = 0; n < 2; ++n) {
+                path.setFillRule(n == 0 ? Qt::OddEvenFill : Qt::WindingFill);
+                shapes[n] = QImage(240, 200, QImage::Format_Grayscale8);
+                shapes[n].fill(Qt::white);
+                QPainter p(&shapes[n]);
+                p.fillPath(path, Qt::black);
+            }
+            QVERIFY2(shapes[0] == shapes[1], qPrintable(g.meaning));
+        }
     }
 
     void html_of_the_line_data() {
