@@ -963,6 +963,28 @@ private slots:
         QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 3);
     }
 
+    // The most common weld, appended after the list's first 47 types: a fillet
+    // on the arrow side with its size and length-pitch, drawn by the font.
+    void fillet_weld_from_the_controls() {
+        click_tab(ui.SymbolTabControl, 3);
+        const int fillet = int(codemap::weld_type_items().indexOf(u({0x0143})));
+        QCOMPARE(fillet, 48);
+        QCOMPARE(ui.WeldTypeCombo->itemData(fillet, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Fillet weld, arrow side"));
+        QCOMPARE(ui.WeldTypeCombo->itemData(fillet, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Fillet weld, arrow side"));
+        choose_text(ui.WeldFrontCombo, u({0x013F}));
+        choose(ui.WeldTypeCombo, fillet);
+        choose_text(ui.WeldEndCombo, u({0x0102}));
+        type(ui.BeforeBelow, QStringLiteral("1/4"));
+        type(ui.AfterBelow, QStringLiteral("2-5"));
+        const QString weld =
+            u({0x013F, 0x0227, 0x0225, 0x022A, 0x0143, 0x0228, 0x0223, 0x022B, 0x0102});
+        QCOMPARE(ui.TopDisplayEdit->text(), weld);
+        QCOMPARE(clipboard_text(), weld);
+        QVERIFY(QFontMetrics(ui.TopDisplayEdit->font()).inFontUcs4(0x0143));
+    }
+
     void weld_fields_take_capitals() {
         click_tab(ui.SymbolTabControl, 3);
         type(ui.BeforeAbove, QStringLiteral("a"));
