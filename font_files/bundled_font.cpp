@@ -28,6 +28,6 @@ QFont symbol_font(int pixel_size) {
     QFont f;
     f.setFamilies({symbol_font_family});
     f.setPixelSize(pixel_size);
-    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }

@@ -21,6 +21,7 @@ QString find_bundled_font(const QString &program_dir, const QString &file);
 // Returns false when the file is missing or unusable.
 bool register_bundled_font(const QString &program_dir);
 
-// The symbol font at a size in logical pixels. Unhinted, so that the frame
-// rules and the reference line of neighbouring glyphs stay on the same pixel rows.
+// The symbol font at a size in logical pixels, drawn by its own hinting
+// instructions, which put the frame rules and the reference line of every
+// glyph on the same whole pixel rows.
 QFont symbol_font(int pixel_size);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program's own Top line under a real X server, as Qt draws the font on the
 # xcb platform: a typed frame's rules each lie on the same pixel rows from end
-# to end, read from a screenshot of the window. How crisp and even they are is
-# printed for the record.
+# to end, read from a screenshot of the window, crisp (the main row at least
+# 200 of 255 ink) and even (per column, the ink over the rule's rows within a
+# quarter of its median).
 # Usage: test_top_line_x11.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -79,8 +80,13 @@ for name, band in zip(("top rule", "bottom rule"), bands):
     kept = [x for x in range(x0, x1 + 1) if min(ink(x, inner), ink(x, inner + 1)) < 64]
     sums = [sum(ink(x, y) for y in band) for x in kept]
     spread = (max(sums) - min(sums)) / statistics.median(sums)
-    print(f"{name}: rows {band[0]}-{band[-1]}, main row {min(ink(x, main) for x in kept)},"
+    main_ink = min(ink(x, main) for x in kept)
+    print(f"{name}: rows {band[0]}-{band[-1]}, main row {main_ink},"
           f" column ink {min(sums)}-{max(sums)} ({spread:.0%})")
+    # Crisp and even: the font's instructions put the rule on whole rows.
+    if main_ink < 200 or spread > 0.25:
+        print(f"{name}: not crisp and even (main row at least 200, spread at most 25 %)")
+        failed = True
 sys.exit(1 if failed else 0)
 EOF
 echo "the program's Top line under X: the frame's rules each on one set of rows: ok"
