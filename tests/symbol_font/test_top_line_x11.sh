@@ -14,12 +14,19 @@ start_program
 xdotool windowfocus --sync "$win"
 # ⌖ | ⌀ .005 Ⓢ | 2 | 3 Ⓢ: xdotool types Latin-1 letters in lower case only.
 frame=$(printf '\xc3\xab\xc3\xbb\xc3\xac\xc3\xa0\xc3\xb9\xc3\xae\xc3\xae\xc3\xb3\xc3\x9f\xc3\xac\xc3\xb0\xc3\xac\xc3\xb1\xc3\x9f\xc3\xad')
-xdotool type --delay 80 "$frame"
+# xdotool types a character the keyboard lacks by mapping it to a spare key
+# for a moment; on a busy machine the program may read the key after the
+# mapping is gone. So the line is typed again, afresh, when it comes out wrong.
 text=
-for _ in $(seq 100); do
-    text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
-    [ "$text" = "$frame" ] && break
-    sleep 0.1
+for attempt in 1 2 3; do
+    xdotool key --delay 80 ctrl+a BackSpace
+    xdotool type --delay 80 "$frame"
+    for _ in $(seq 50); do
+        text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
+        [ "$text" = "$frame" ] && break 2
+        sleep 0.1
+    done
+    echo "attempt $attempt: the Top line holds '$text'"
 done
 [ "$text" = "$frame" ] || fail "the Top line holds '$text'"
 shot=$work/top-line.png
