@@ -138,7 +138,11 @@ PictureSvgWriter::GlyphOutline PictureSvgWriter::outline(const QRawFont &font, q
 // TrueType outlines are drawn by: where neighbouring glyphs overlap (the rules
 // of a frame run on) the ink is painted once, never darker.
 void PictureSvgWriter::putGlyphs(QByteArray &out, const char *id, const QList<QGlyphRun> &runs) {
-    QByteArray data;
+    const qsizetype mark = out.size();
+    out += "<g id=\"";
+    out += id;
+    out += "\" fill=\"#000\">\n<path d=\"";
+    const qsizetype start = out.size();
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -147,16 +151,17 @@ void PictureSvgWriter::putGlyphs(QByteArray &out, const char *id, const QList<QG
             const GlyphOutline o = outline(font, glyphs[i]);
             if (o.empty)
                 continue;
-            data += 'M';
-            put_thousandths(data, thousandths(positions[i].x()) + o.x);
-            data += ' ';
-            put_thousandths(data, thousandths(positions[i].y()) + o.y);
-            data += o.rest;
+            out += 'M';
+            put_thousandths(out, thousandths(positions[i].x()) + o.x);
+            out += ' ';
+            put_thousandths(out, thousandths(positions[i].y()) + o.y);
+            out += o.rest;
         }
     }
-    if (data.isEmpty())
-        return;
-    out += QByteArray("<g id=\"") + id + "\" fill=\"#000\">\n<path d=\"" + data + "\"/>\n</g>\n";
+    if (out.size() == start)
+        out.truncate(mark);
+    else
+        out += "\"/>\n</g>\n";
 }
 
 QByteArray svg_number(qreal v) {
@@ -185,9 +190,11 @@ QByteArray PictureSvgWriter::write(const SymbolScene &scene, float scale) {
     const QByteArray w = size.left(size.indexOf(' '));
     const QByteArray h = size.mid(size.indexOf(' ') + 1);
 
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                     w + "\" height=\"" + h + "\" viewBox=\"0 0 " + size + "\">\n";
+    QByteArray out;
+    out.reserve(last_size_ + 1024);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+           w + "\" height=\"" + h + "\" viewBox=\"0 0 " + size + "\">\n";
     out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
 
     const qsizetype top = scene.top_runs, bottom = scene.bottom_runs;
@@ -213,5 +220,6 @@ QByteArray PictureSvgWriter::write(const SymbolScene &scene, float scale) {
         out += "</g>\n";
     }
     out += "</svg>\n";
+    last_size_ = out.size();
     return out;
 }

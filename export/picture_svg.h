@@ -47,6 +47,7 @@ private:
     void putGlyphs(QByteArray &out, const char *id, const QList<QGlyphRun> &runs);
 
     QCache<GlyphKey, GlyphOutline> outlines_{4096};
+    qsizetype last_size_ = 0; // the last drawing's size: room to reserve for the next
 };
 
 // The scene as SVG in logical units: a white background the size of the
