@@ -44,6 +44,31 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption, int 
 
 } // namespace
 
+// Swallows key releases until the next key press. The keys of a shortcut
+// whose press went to the menu are still held: their release in a line or a
+// weld text field would publish over what the shortcut put on the clipboard.
+class ShortcutKeys : public QObject {
+public:
+    using QObject::QObject;
+    void swallowReleases() {
+        if (!active_)
+            QCoreApplication::instance()->installEventFilter(this);
+        active_ = true;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            active_ = false;
+        }
+        return event->type() == QEvent::KeyRelease;
+    }
+
+private:
+    bool active_ = false;
+};
+
 FontPlatform programFontPlatform() {
     return font_platform(QCoreApplication::applicationDirPath());
 }
@@ -118,6 +143,7 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     checkWeld();
 
     about_ = new AboutBox(this);
+    shortcutKeys_ = new ShortcutKeys(this);
     // A drafter can type into the Top line at once.
     lines_->edit(Line::Top)->setFocus();
     // The client area is fixed; only the menu bar adds to it.
@@ -322,6 +348,7 @@ void MainWindow::copyUnicodeText() {
         return;
     }
     QGuiApplication::clipboard()->setText(text);
+    shortcutKeys_->swallowReleases();
 }
 
 void MainWindow::savePicture() {

@@ -14,6 +14,7 @@
 class AboutBox;
 class LineTabs;
 class SettingsPage;
+class ShortcutKeys;
 class SymbolPalette;
 class TabControl;
 class TolerancePage;
@@ -71,5 +72,6 @@ private:
     SettingsPage *settings_;
     LineTabs *lines_;
     AboutBox *about_;
+    ShortcutKeys *shortcutKeys_;
     bool centred_ = false;
 };

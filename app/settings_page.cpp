@@ -25,8 +25,9 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
     compositeMode_ = place(new WrapCheckBox(QStringLiteral("Image Only and Composite"), this),
                            "ImageOnly", 12, 56, 117, 49);
     compositeMode_->setAccessibleName(compositeMode_->text());
-    // Right of "Embedding:", its items named as the standards name themselves.
-    standard_ = list(this, "StandardCombo", 272, 61, 106, 22, "Standard of the rule check");
+    // The page's one free spot, clear of the labels' texts; its items are the
+    // standards' own names.
+    standard_ = list(this, "StandardCombo", 240, 61, 138, 22, "Standard of the rule check");
     standard_->setToolTip(QStringLiteral("The standard the frames and welds are checked against"));
     for (check::Standard st : {check::Standard::AsmeY14_5_2018, check::Standard::Iso1101})
         standard_->addItem(check::standard_name(st), QVariant::fromValue(int(st)));

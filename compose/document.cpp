@@ -36,7 +36,9 @@ FrameCallout SymbolDocument::callout() const {
 
 void SymbolDocument::setCallout(const FrameCallout &callout) {
     if (!callout.composite) {
-        setFrame(callout.upper);
+        frame_ = callout.upper;
+        emit frameChanged();
+        rebuildFrame();
         return;
     }
     const bool modeTurnedOn = !composite_mode_;
