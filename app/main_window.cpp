@@ -221,7 +221,10 @@ void MainWindow::wire() {
         settings_->showCompositeMode(on);
     });
     // The check follows every change of either line's frame; it changes no line.
-    connect(doc, &SymbolDocument::lineChanged, this, &MainWindow::checkFrame);
+    connect(doc, &SymbolDocument::lineChanged, this, [this](Line, LineChange why) {
+        if (why != LineChange::weld && why != LineChange::cleaned)
+            checkFrame();
+    });
     connect(doc, &SymbolDocument::frameChanged, this, &MainWindow::checkFrame);
     connect(doc, &SymbolDocument::compositeModeChanged, this, &MainWindow::checkFrame);
     connect(doc, &SymbolDocument::publishRequested, this, &MainWindow::publish);
