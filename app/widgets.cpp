@@ -205,6 +205,11 @@ void FindingLabel::resizeEvent(QResizeEvent *event) {
 }
 
 void FindingLabel::fit() {
+    // A clean frame needs no font metrics: start-up would load the font for them.
+    if (first_.isEmpty()) {
+        setText(first_);
+        return;
+    }
     const QFontMetrics metrics = fontMetrics();
     const auto fits = [&](const QString &t) {
         return metrics.boundingRect(contentsRect(), Qt::TextWordWrap, t).height() <=
