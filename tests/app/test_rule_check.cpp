@@ -235,6 +235,16 @@ private slots:
         QCOMPARE(ui.SymbolCombobox->currentText(), u({0x00E4}));
         // The quick entry shows what the check finds.
         QCOMPARE(ui.FrameFindings->text(), form_datum);
+
+        // A composite frame as Copy as Unicode Text writes it: two lines.
+        QGuiApplication::clipboard()->setText(QStringLiteral("|⌖|⌀.010Ⓜ|A|B|\n|⌀.004Ⓜ|A|"));
+        ui.QuickEntry->selectAll();
+        QTest::keyClick(ui.QuickEntry, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(ui.QuickEntry, Qt::Key_Return);
+        QVERIFY(ui.ImageOnly->isChecked());
+        QCOMPARE(ui.Composite->currentText(), u({0x2500}));
+        QCOMPARE(form->document().callout().lower.tolerance,
+                 codemap::convert_tolerance(QStringLiteral(".004")));
     }
 
     // A composite callout: composite mode on, both lines and the composite
