@@ -10,11 +10,13 @@
 #include "settings_file.h"
 #include "settings_page.h"
 #include "symbol_palette.h"
+#include "text_form.h"
 #include "tolerance_page.h"
 #include "weld_page.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
@@ -41,6 +43,31 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption, int 
 }
 
 } // namespace
+
+// Swallows key releases until the next key press. The keys of a shortcut
+// whose press went to the menu are still held: their release in a line or a
+// weld text field would publish over what the shortcut put on the clipboard.
+class ShortcutKeys : public QObject {
+public:
+    using QObject::QObject;
+    void swallowReleases() {
+        if (!active_)
+            QCoreApplication::instance()->installEventFilter(this);
+        active_ = true;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            active_ = false;
+        }
+        return event->type() == QEvent::KeyRelease;
+    }
+
+private:
+    bool active_ = false;
+};
 
 FontPlatform programFontPlatform() {
     return font_platform(QCoreApplication::applicationDirPath());
@@ -94,6 +121,8 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     const Settings settings = load_settings(settingsPath());
     settings_->showPasteSize(settings.paste_size);
     settings_->showCompositeMode(settings.composite_mode);
+    standard_ = settings.standard;
+    settings_->showStandard(standard_);
     settings_->showDataFolder(dataFolder_);
     settings_->refreshFontLabels(fontPlatform_.folders);
     lines_->showComposite(false, true);
@@ -110,8 +139,11 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     document_.setPasteSize(settings.paste_size);
     if (settings.composite_mode)
         document_.setCompositeMode(true);
+    checkFrame();
+    checkWeld();
 
     about_ = new AboutBox(this);
+    shortcutKeys_ = new ShortcutKeys(this);
     // A drafter can type into the Top line at once.
     lines_->edit(Line::Top)->setFocus();
     // The client area is fixed; only the menu bar adds to it.
@@ -136,6 +168,9 @@ void MainWindow::buildMenu() {
     QAction *save = item("SavePictureItem", QStringLiteral("Save Picture…"));
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &MainWindow::savePicture);
+    QAction *unicode = item("CopyUnicodeItem", QStringLiteral("Copy as Unicode Text"));
+    unicode->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(unicode, &QAction::triggered, this, &MainWindow::copyUnicodeText);
     connect(item("MenuItem2", QStringLiteral("About")), &QAction::triggered, this,
             [this] { about_->exec(); });
     QAction *quit = item("MenuItem4", QStringLiteral("Quit"));
@@ -153,7 +188,9 @@ void MainWindow::wire() {
     connect(tolerance_, &TolerancePage::selectionChanged, doc, &SymbolDocument::setFrame);
     connect(tolerance_, &TolerancePage::compositeSymbolChosen, doc,
             &SymbolDocument::setCompositeSymbol);
+    connect(tolerance_, &TolerancePage::calloutEntered, this, &MainWindow::enterCallout);
     connect(weld_, &WeldPage::selectionChanged, doc, &SymbolDocument::setWeld);
+    connect(weld_, &WeldPage::selectionChanged, this, &MainWindow::checkWeld);
     connect(weld_, &WeldPage::listClosed, lines_, &LineTabs::focusCurrentLine);
     for (SymbolPalette *palette : palettes_)
         connect(palette, &SymbolPalette::symbolChosen, this, [this](char16_t code) {
@@ -162,6 +199,11 @@ void MainWindow::wire() {
         });
     connect(settings_, &SettingsPage::pasteSizeChosen, doc, &SymbolDocument::setPasteSize);
     connect(settings_, &SettingsPage::compositeModeToggled, doc, &SymbolDocument::setCompositeMode);
+    connect(settings_, &SettingsPage::standardChosen, this, [this](check::Standard standard) {
+        standard_ = standard;
+        checkFrame();
+        checkWeld();
+    });
     connect(lines_, &LineTabs::textEdited, doc, &SymbolDocument::setText);
     connect(lines_, &LineTabs::publishAsked, doc, &SymbolDocument::publish);
     connect(lines_, &LineTabs::lineChosen, doc, &SymbolDocument::switchLine);
@@ -175,7 +217,16 @@ void MainWindow::wire() {
     connect(doc, &SymbolDocument::compositeModeChanged, this, [this](bool on) {
         tolerance_->setCompositeShown(on);
         lines_->showComposite(on, pages_->currentIndex() != weldPage);
+        // A composite callout entered as text turns it on, too.
+        settings_->showCompositeMode(on);
     });
+    // The check follows every change of either line's frame; it changes no line.
+    connect(doc, &SymbolDocument::lineChanged, this, [this](Line, LineChange why) {
+        if (why != LineChange::weld && why != LineChange::cleaned)
+            checkFrame();
+    });
+    connect(doc, &SymbolDocument::frameChanged, this, &MainWindow::checkFrame);
+    connect(doc, &SymbolDocument::compositeModeChanged, this, &MainWindow::checkFrame);
     connect(doc, &SymbolDocument::publishRequested, this, &MainWindow::publish);
 
     connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::pageShown);
@@ -244,11 +295,63 @@ QString MainWindow::settingsPath() const {
 // A file that cannot be written never keeps the program from closing.
 bool MainWindow::saveSettings() {
     QString error;
-    if (save_settings(settingsPath(), {document_.pasteSize(), document_.compositeMode()}, &error))
+    if (save_settings(settingsPath(), {document_.pasteSize(), document_.compositeMode(), standard_},
+                      &error))
         return true;
     qWarning().noquote()
         << QStringLiteral("Sorvik Wizard: settings not saved to %1: %2").arg(settingsPath(), error);
     return false;
+}
+
+void MainWindow::checkFrame() {
+    tolerance_->showFindings(check::check_frame(document_.callout(), standard_));
+}
+
+void MainWindow::checkWeld() {
+    weld_->showFindings(check::check_weld(weld_->selection(), standard_));
+}
+
+// A callout read whole sets the builder as choosing it would; one that
+// cannot be read changes nothing.
+void MainWindow::enterCallout(const QString &callout) {
+    if (text_form::is_weld(callout)) {
+        const text_form::WeldResult read = text_form::read_weld(callout);
+        if (!read.weld) {
+            tolerance_->showEntryError(read.error);
+            return;
+        }
+        weld_->showSelection(*read.weld);
+        pages_->setCurrentIndex(weldPage);
+        document_.setWeld(*read.weld);
+        checkWeld();
+        // Not the line: the Enter key's release there would publish again.
+        weld_->tabChain().front()->setFocus();
+        return;
+    }
+    const text_form::FrameResult read = text_form::read_frame(callout);
+    if (!read.frame) {
+        tolerance_->showEntryError(read.error);
+        return;
+    }
+    document_.setCallout(*read.frame);
+    tolerance_->entryTaken();
+}
+
+void MainWindow::copyUnicodeText() {
+    QString text;
+    if (pages_->currentIndex() == weldPage) {
+        const WeldSelection weld = weld_->selection();
+        if (weld.front || weld.type || weld.end || !compose_weld(weld).isEmpty())
+            text = text_form::weld_text(weld);
+    } else {
+        text = text_form::unicode_text(document_.callout());
+    }
+    if (text.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    shortcutKeys_->swallowReleases();
 }
 
 void MainWindow::savePicture() {

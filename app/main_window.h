@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "document.h"
 #include "font_status.h"
+#include "frame_check.h"
 #include "publisher.h"
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 class AboutBox;
 class LineTabs;
 class SettingsPage;
+class ShortcutKeys;
 class SymbolPalette;
 class TabControl;
 class TolerancePage;
@@ -51,12 +53,17 @@ private:
     void savePicture();
     void installFont();
     bool saveSettings();
+    void checkFrame();
+    void checkWeld();
+    void enterCallout(const QString &callout);
+    void copyUnicodeText();
 
     SymbolDocument document_;
     Publisher publisher_;
     FontPlatform fontPlatform_;
     std::unique_ptr<Dialogs> dialogs_;
     QString dataFolder_;
+    check::Standard standard_ = check::Standard::AsmeY14_5_2018;
 
     TabControl *pages_;
     TolerancePage *tolerance_;
@@ -65,5 +72,6 @@ private:
     SettingsPage *settings_;
     LineTabs *lines_;
     AboutBox *about_;
+    ShortcutKeys *shortcutKeys_;
     bool centred_ = false;
 };

@@ -25,6 +25,12 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
     compositeMode_ = place(new WrapCheckBox(QStringLiteral("Image Only and Composite"), this),
                            "ImageOnly", 12, 56, 117, 49);
     compositeMode_->setAccessibleName(compositeMode_->text());
+    // The page's one free spot, clear of the labels' texts; its items are the
+    // standards' own names.
+    standard_ = list(this, "StandardCombo", 240, 61, 138, 22, "Standard of the rule check");
+    standard_->setToolTip(QStringLiteral("The standard the frames and welds are checked against"));
+    for (check::Standard st : {check::Standard::AsmeY14_5_2018, check::Standard::Iso1101})
+        standard_->addItem(check::standard_name(st), QVariant::fromValue(int(st)));
     dataFolder_ = label(this, "Label3", "---", 17, 101, 361, 32);
     dataFolder_->setFont(pixelFont(10));
     dataFolder_->setWordWrap(true);
@@ -33,6 +39,8 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
         emit pasteSizeChosen(hasText(pasteSize_) ? selectedText(pasteSize_).toInt() : 0);
     });
     connect(compositeMode_, &QCheckBox::toggled, this, &SettingsPage::compositeModeToggled);
+    connect(standard_, &QComboBox::currentIndexChanged, this,
+            [this] { emit standardChosen(check::Standard(standard_->currentData().toInt())); });
 }
 
 void SettingsPage::showPasteSize(int size) {
@@ -44,6 +52,11 @@ void SettingsPage::showPasteSize(int size) {
 void SettingsPage::showCompositeMode(bool on) {
     const QSignalBlocker quiet(compositeMode_);
     compositeMode_->setChecked(on);
+}
+
+void SettingsPage::showStandard(check::Standard standard) {
+    const QSignalBlocker quiet(standard_);
+    standard_->setCurrentIndex(standard_->findData(int(standard)));
 }
 
 void SettingsPage::showDataFolder(const QString &folder) {
@@ -61,5 +74,5 @@ void SettingsPage::refreshFontLabels(const FontFolders &folders) {
 }
 
 QList<QWidget *> SettingsPage::tabChain() const {
-    return {pasteSize_, compositeMode_};
+    return {pasteSize_, compositeMode_, standard_};
 }

@@ -1,8 +1,9 @@
-// The Settings page: the paste size, composite mode, the font status and
-// the data folder.
+// The Settings page: the paste size, composite mode, the standard of the
+// rule check, the font status and the data folder.
 #pragma once
 
 #include "font_status.h"
+#include "frame_check.h"
 
 #include <QWidget>
 
@@ -18,6 +19,7 @@ public:
     // These show a value without announcing it.
     void showPasteSize(int size);
     void showCompositeMode(bool on);
+    void showStandard(check::Standard standard);
     void showDataFolder(const QString &folder);
     void refreshFontLabels(const FontFolders &folders);
 
@@ -26,9 +28,10 @@ public:
 signals:
     void pasteSizeChosen(int size); // 0 for the empty item
     void compositeModeToggled(bool on);
+    void standardChosen(check::Standard standard);
 
 private:
-    PopupComboBox *pasteSize_;
+    PopupComboBox *pasteSize_, *standard_;
     WrapCheckBox *compositeMode_;
     QLabel *fontFile_, *fontVersion_, *fontEmbedding_, *dataFolder_;
 };

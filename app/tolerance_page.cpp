@@ -60,6 +60,17 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
     fillSymbols(composite_, codemap::composite_items());
     compositeGroup_->hide();
 
+    // The free area below the Symbol and Tolerance groups; in composite mode
+    // it starts right of the Composite group.
+    quickEntry_ = field(this, "QuickEntry", 6, 70, 259, 22, "Quick entry");
+    quickEntry_->setPlaceholderText(QStringLiteral("pos dia .005 M | A | B | C"));
+    quickEntry_->setToolTip(
+        QStringLiteral("A frame as text: pos dia .005 M | A | B | C, or |⌖|⌀.005Ⓜ|A|B|C|;\n"
+                       "\";\" starts the lower segment of a composite frame. Enter takes it."));
+    findings_ = place(new FindingLabel(this), "FrameFindings", 6, 95, 259, 34);
+    findings_->setFont(pixelFont(10));
+    findings_->setAccessibleName(QStringLiteral("Rule check"));
+
     // The datum letters in the ordinary font; the modifiers copy the
     // condition list's items.
     for (PopupComboBox *c : datums_) {
@@ -87,6 +98,11 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
             [this] { emit compositeSymbolChosen(selectedText(composite_)); });
     connect(preset_, &PopupComboBox::popupClosed, this, &TolerancePage::presetChosen);
     connect(tolerance_, &QLineEdit::textChanged, this, &TolerancePage::toleranceEdited);
+    connect(quickEntry_, &QLineEdit::returnPressed, this,
+            [this] { emit calloutEntered(quickEntry_->text()); });
+    // An edited callout is no longer the one refused.
+    connect(quickEntry_, &QLineEdit::textEdited, this,
+            [this] { findings_->showFindings(shownFindings_); });
 }
 
 FrameSelection TolerancePage::selection() const {
@@ -130,11 +146,33 @@ void TolerancePage::clearPreset() {
 
 void TolerancePage::setCompositeShown(bool shown) {
     compositeGroup_->setVisible(shown);
+    const int left = shown ? compositeGroup_->geometry().right() + 6 : 6;
+    for (QWidget *w : {static_cast<QWidget *>(quickEntry_), static_cast<QWidget *>(findings_)}) {
+        QRect r = w->geometry();
+        r.setLeft(left);
+        w->setGeometry(r);
+    }
+}
+
+void TolerancePage::showFindings(const std::vector<check::Finding> &findings) {
+    shownFindings_ = findings;
+    findings_->showFindings(findings);
+}
+
+void TolerancePage::showEntryError(const QString &message) {
+    findings_->showMessage(message);
+    quickEntry_->setFocus();
+}
+
+void TolerancePage::entryTaken() {
+    quickEntry_->setFocus();
+    quickEntry_->selectAll();
 }
 
 QList<QWidget *> TolerancePage::tabChain() const {
-    return {symbol_,       diameter_,  tolerance_,    preset_,    condition_,    datums_[0],
-            modifiers_[0], datums_[1], modifiers_[1], datums_[2], modifiers_[2], composite_};
+    return {symbol_,       diameter_,     tolerance_, preset_,       condition_,
+            datums_[0],    modifiers_[0], datums_[1], modifiers_[1], datums_[2],
+            modifiers_[2], composite_,    quickEntry_};
 }
 
 // Digits and the point become framed characters as they are typed; the

@@ -1,12 +1,15 @@
 // The Tolerance page: the frame builder's lists, check box and tolerance
-// field, and the composite symbol's list. It shows a selection and announces
-// the user's changes as one FrameSelection.
+// field, the composite symbol's list, the quick entry of a callout in the
+// text form and the rule check's findings. It shows a selection and announces
+// the user's changes as one FrameSelection, an entered callout as its text.
 #pragma once
 
 #include "frame.h"
+#include "frame_check.h"
 
 #include <QWidget>
 
+class FindingLabel;
 class QCheckBox;
 class QLineEdit;
 class PopupComboBox;
@@ -24,12 +27,19 @@ public:
     // Clear puts the preset list back on its empty item too.
     void clearPreset();
     void setCompositeShown(bool shown);
+    void showFindings(const std::vector<check::Finding> &findings);
+    // Why the entered callout was not taken; shown until the entry or the frame changes.
+    void showEntryError(const QString &message);
+    // After a callout is taken: the entry keeps it, selected, and the keys.
+    void entryTaken();
     // The page's controls in Tab order.
     QList<QWidget *> tabChain() const;
 
 signals:
     void selectionChanged(const FrameSelection &frame);
     void compositeSymbolChosen(const QString &symbol);
+    // Enter in the quick entry.
+    void calloutEntered(const QString &callout);
 
 private:
     void toleranceEdited();
@@ -38,6 +48,8 @@ private:
     PopupComboBox *symbol_, *preset_, *condition_, *composite_;
     PopupComboBox *datums_[3], *modifiers_[3];
     QCheckBox *diameter_;
-    QLineEdit *tolerance_;
+    QLineEdit *tolerance_, *quickEntry_;
     QWidget *compositeGroup_;
+    FindingLabel *findings_;
+    std::vector<check::Finding> shownFindings_;
 };

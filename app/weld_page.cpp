@@ -27,6 +27,10 @@ WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
     texts_[2] = field(after, "AfterAbove", 13, 16, 73, 22, "After, above the line");
     texts_[3] = field(after, "AfterBelow", 13, 43, 73, 22, "After, below the line");
     useSymbolFont({front_, type_, end_});
+    // Between the Before and After groups.
+    findings_ = place(new FindingLabel(this), "WeldFindings", 116, 66, 140, 62);
+    findings_->setFont(pixelFont(10));
+    findings_->setAccessibleName(QStringLiteral("Rule check"));
 
     for (PopupComboBox *c : {front_, type_, end_})
         connect(c, &PopupComboBox::popupClosed, this, [this] {
@@ -52,6 +56,24 @@ WeldSelection WeldPage::selection() const {
     sel.after_above = texts_[2]->text();
     sel.after_below = texts_[3]->text();
     return sel;
+}
+
+void WeldPage::showSelection(const WeldSelection &weld) {
+    const auto show = [](PopupComboBox *c, char16_t code) {
+        selectText(c, code ? QString(QChar(code)) : QString());
+    };
+    show(front_, weld.front);
+    show(type_, weld.type);
+    show(end_, weld.end);
+    const QString *texts[] = {&weld.before_above, &weld.before_below, &weld.after_above,
+                              &weld.after_below};
+    // setText announces nothing: only a user's edit does.
+    for (int i = 0; i < 4; ++i)
+        texts_[i]->setText(*texts[i]);
+}
+
+void WeldPage::showFindings(const std::vector<check::Finding> &findings) {
+    findings_->showFindings(findings);
 }
 
 QList<QWidget *> WeldPage::tabChain() const {

@@ -1,11 +1,14 @@
 // The Weld page: the welding symbol's ends, weld symbol and the four texts
-// beside it. It announces every change as one WeldSelection.
+// beside it, and the rule check's findings. It announces every change as one
+// WeldSelection.
 #pragma once
 
+#include "frame_check.h"
 #include "weld.h"
 
 #include <QWidget>
 
+class FindingLabel;
 class QLineEdit;
 class PopupComboBox;
 
@@ -15,6 +18,9 @@ public:
     explicit WeldPage(QWidget *parent = nullptr);
 
     WeldSelection selection() const;
+    // Shows a selection without announcing it.
+    void showSelection(const WeldSelection &weld);
+    void showFindings(const std::vector<check::Finding> &findings);
     QList<QWidget *> tabChain() const;
 
 signals:
@@ -29,6 +35,7 @@ protected:
 
 private:
     PopupComboBox *front_, *type_, *end_;
-    QLineEdit *texts_[4];  // before above, before below, after above, after below
+    QLineEdit *texts_[4]; // before above, before below, after above, after below
+    FindingLabel *findings_;
     bool keyHeld_ = false; // between a key's press and release in a field
 };

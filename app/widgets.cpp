@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStringList>
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QTabBar>
@@ -173,4 +174,53 @@ void limitLineLength(QLineEdit *edit) {
     // validator sees it; the validator keeps the limit instead.
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setValidator(new LineLengthValidator(edit));
+}
+
+FindingLabel::FindingLabel(QWidget *parent) : QLabel(parent) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+}
+
+void FindingLabel::showFindings(const std::vector<check::Finding> &findings) {
+    QStringList all;
+    for (const check::Finding &f : findings)
+        all << check::describe(f);
+    first_ = all.isEmpty() ? QString() : all.front();
+    setToolTip(all.join(u'\n'));
+    setAccessibleDescription(toolTip());
+    fit();
+}
+
+void FindingLabel::showMessage(const QString &message) {
+    first_ = check::severity_sign(check::Severity::Error) + u' ' + message;
+    setToolTip(first_);
+    setAccessibleDescription(first_);
+    fit();
+}
+
+void FindingLabel::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void FindingLabel::fit() {
+    // A clean frame needs no font metrics: start-up would load the font for them.
+    if (first_.isEmpty()) {
+        setText(first_);
+        return;
+    }
+    const QFontMetrics metrics = fontMetrics();
+    const auto fits = [&](const QString &t) {
+        return metrics.boundingRect(contentsRect(), Qt::TextWordWrap, t).height() <=
+               contentsRect().height();
+    };
+    QString shown = first_;
+    while (!fits(shown)) {
+        const qsizetype space = shown.lastIndexOf(u' ', shown.size() - 2);
+        if (space <= 0)
+            break;
+        shown = shown.left(space) + u'…';
+    }
+    setText(shown);
 }

@@ -1,8 +1,11 @@
 // Small controls the main window needs beyond what Qt offers as it is.
 #pragma once
 
+#include "frame_check.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTabWidget>
 #include <QValidator>
 #include <vector>
@@ -65,6 +68,27 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     bool hitButton(const QPoint &pos) const override;
+};
+
+// The rule check's findings for what a page builds: the first, with the sign
+// of its severity, as much as fits (cut at a word, with "…"); the tool tip
+// lists every finding, one a line. Empty when there is none.
+class FindingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit FindingLabel(QWidget *parent = nullptr);
+    void showFindings(const std::vector<check::Finding> &findings);
+    // A message that is no finding of the rule check (an unreadable callout).
+    void showMessage(const QString &message);
+    // Every finding's sentence, as the tool tip lists them.
+    QString fullText() const { return toolTip(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fit();
+    QString first_; // the first finding, whole
 };
 
 // The most characters an edit box holds: Qt's own limit for one-line edits.

@@ -18,6 +18,51 @@ void SymbolDocument::setCompositeSymbol(const QString &symbol) {
     rebuildFrame();
 }
 
+FrameCallout SymbolDocument::callout() const {
+    FrameCallout c;
+    const auto frameOf = [this](Line line) {
+        return line == current_ ? frame_ : stored_[index(line)].frame;
+    };
+    c.upper = frameOf(Line::Top);
+    if (!composite_mode_)
+        return c;
+    c.composite = true;
+    c.lower = frameOf(Line::Bottom);
+    // The list's empty item is " " or empty: no composite symbol.
+    const QString symbol = composite_.trimmed();
+    c.composite_symbol = symbol.isEmpty() ? char16_t(0) : symbol.front().unicode();
+    return c;
+}
+
+void SymbolDocument::setCallout(const FrameCallout &callout) {
+    if (!callout.composite) {
+        frame_ = callout.upper;
+        emit frameChanged();
+        rebuildFrame();
+        return;
+    }
+    const bool modeTurnedOn = !composite_mode_;
+    const bool lineSwitched = current_ != Line::Top;
+    composite_mode_ = true;
+    current_ = Line::Top;
+    composite_ = callout.composite_symbol ? QString(QChar(callout.composite_symbol)) : QString();
+    stored_composite_ = composite_;
+    for (Line line : {Line::Top, Line::Bottom}) {
+        const FrameSelection &frame = line == Line::Top ? callout.upper : callout.lower;
+        texts_[index(line)] = compose_frame(frame);
+        stored_[index(line)] = {frame, texts_[index(line)]};
+    }
+    frame_ = callout.upper;
+    emit frameChanged();
+    if (lineSwitched)
+        emit currentLineChanged(Line::Top);
+    if (modeTurnedOn)
+        emit compositeModeChanged(true);
+    emit lineChanged(Line::Bottom, LineChange::restored);
+    emit lineChanged(Line::Top, LineChange::frame);
+    publish();
+}
+
 void SymbolDocument::rebuildFrame() {
     texts_[index(current_)] = compose_frame(frame_);
     emit lineChanged(current_, LineChange::frame);

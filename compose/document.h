@@ -49,6 +49,10 @@ public:
     // The composite symbol kept once for both lines, as last stored.
     const QString &storedCompositeSymbol() const { return stored_composite_; }
     bool compositeMode() const { return composite_mode_; }
+    // The frames the builder made for both lines: the current line's
+    // selection and the other's as stored, the composite symbol as chosen;
+    // the Bottom line's only in composite mode.
+    FrameCallout callout() const;
     int pasteSize() const { return paste_size_; } // 0 when none is chosen
 
     // A line as the user edited it (typing, a palette symbol, a paste).
@@ -57,6 +61,11 @@ public:
     void setFrame(const FrameSelection &frame);
     // A composite symbol chosen: the frame builder rebuilds and publishes.
     void setCompositeSymbol(const QString &symbol);
+    // A whole callout, as the builder's controls would make it: one frame
+    // rebuilds the current line; a composite frame turns composite mode on,
+    // rebuilds and stores both lines with the composite symbol and makes the
+    // Top line current. One publish.
+    void setCallout(const FrameCallout &callout);
     // The weld builder's selection: rebuilds the Top line and publishes.
     void setWeld(const WeldSelection &weld);
     // Makes `line` current: the line left is stored unless it is empty, and

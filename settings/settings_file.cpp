@@ -3,6 +3,12 @@
 #include "codemap.h"
 #include "ini_file.h"
 
+namespace {
+
+constexpr check::Standard standards[] = {check::Standard::AsmeY14_5_2018, check::Standard::Iso1101};
+
+} // namespace
+
 Settings load_settings(const QString &path) {
     const IniFile ini = load_ini_file(path).file;
     Settings s;
@@ -11,6 +17,10 @@ Settings load_settings(const QString &path) {
         s.paste_size = size.toInt();
     s.composite_mode = ini.read_bool(setting::section, setting::composite_mode.key,
                                      setting::composite_mode.fallback != 0);
+    const QString standard = ini.read_string(setting::section, setting::standard.key, {});
+    for (check::Standard st : standards)
+        if (standard.compare(check::standard_name(st), Qt::CaseInsensitive) == 0)
+            s.standard = st;
     return s;
 }
 
@@ -24,5 +34,9 @@ bool save_settings(const QString &path, const Settings &settings, QString *error
                                                      : QString());
     loaded.file.write_string(setting::section, setting::composite_mode.key,
                              settings.composite_mode ? u"1" : u"0");
+    if (settings.standard != check::Standard(setting::standard.fallback) ||
+        loaded.file.value(setting::section, setting::standard.key))
+        loaded.file.write_string(setting::section, setting::standard.key,
+                                 check::standard_name(settings.standard));
     return save_ini_file(loaded.file, path, error);
 }

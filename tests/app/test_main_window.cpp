@@ -759,18 +759,29 @@ private slots:
         QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 1);
     }
 
+    // Tab walks each page in reading order from its first control, then the current line.
     void tab_order_data() {
+        QTest::addColumn<int>("page");
         QTest::addColumn<bool>("composite");
-        QTest::addColumn<QStringList>("order");
-        const QStringList page{"DiaCheckbox",       "ToleranceText",      "ToleranceCombobox",
-                               "ConditionCombobox", "Datum1Combobox",     "DatumCond1ComboBox",
-                               "Datum2Combobox",    "DatumCond2ComboBox", "Datum3Combobox",
-                               "DatumCond3ComboBox"};
-        QTest::newRow("one line") << false << page + QStringList{"TopDisplayEdit"};
+        QTest::addColumn<QStringList>("order"); // from the page's first control
+        const QStringList page{"SymbolCombobox",     "DiaCheckbox",       "ToleranceText",
+                               "ToleranceCombobox",  "ConditionCombobox", "Datum1Combobox",
+                               "DatumCond1ComboBox", "Datum2Combobox",    "DatumCond2ComboBox",
+                               "Datum3Combobox",     "DatumCond3ComboBox"};
+        QTest::newRow("one line") << 0 << false
+                                  << page + QStringList{"QuickEntry", "TopDisplayEdit"};
         QTest::newRow("composite, Bottom line")
-            << true << page + QStringList{"Composite", "BottomDisplayEdit"};
+            << 0 << true << page + QStringList{"Composite", "QuickEntry", "BottomDisplayEdit"};
+        QTest::newRow("Weld") << 3 << false
+                              << QStringList{"WeldFrontCombo", "WeldTypeCombo", "WeldEndCombo",
+                                             "BeforeAbove",    "BeforeBelow",   "AfterAbove",
+                                             "AfterBelow",     "TopDisplayEdit"};
+        QTest::newRow("Settings") << 4 << false
+                                  << QStringList{"FontSizeCombo", "ImageOnly", "StandardCombo",
+                                                 "TopDisplayEdit"};
     }
     void tab_order() {
+        QFETCH(int, page);
         QFETCH(bool, composite);
         QFETCH(QStringList, order);
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -778,9 +789,10 @@ private slots:
             composite_mode(true);
             click_tab(ui.EditTabControl, 1);
         }
-        ui.SymbolCombobox->setFocus(Qt::TabFocusReason);
-        QStringList seen;
-        for (int i = 0; i < order.size(); ++i) {
+        ui.SymbolTabControl->setCurrentIndex(page);
+        form->findChild<QWidget *>(order.front())->setFocus(Qt::TabFocusReason);
+        QStringList seen{QApplication::focusWidget()->objectName()};
+        while (seen.size() < order.size()) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             seen << QApplication::focusWidget()->objectName();
         }

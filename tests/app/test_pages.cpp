@@ -60,6 +60,34 @@ private slots:
         type(child<QLineEdit>(page, "AfterAbove"), QStringLiteral("x1"));
         QCOMPARE(changed.size(), 2);
         QCOMPARE(changed.last().at(0).value<WeldSelection>().after_above, QStringLiteral("X1"));
+
+        // Shown, as a weld callout entered as text does: nothing is announced.
+        changed.clear();
+        WeldSelection shown;
+        shown.type = 0x0123;
+        shown.end = 0x0102;
+        shown.before_below = QStringLiteral("1/4");
+        page.showSelection(shown);
+        QCOMPARE(changed.size(), 0);
+        const WeldSelection now = page.selection();
+        QCOMPARE(now.front, char16_t(0));
+        QCOMPARE(now.type, shown.type);
+        QCOMPARE(now.end, shown.end);
+        QCOMPARE(now.before_below, shown.before_below);
+        QCOMPARE(now.after_above, QString());
+    }
+
+    // Enter in the quick entry announces its text, nothing else.
+    void tolerance_page_announces_a_callout() {
+        TolerancePage page;
+        QSignalSpy entered(&page, &TolerancePage::calloutEntered);
+        QSignalSpy changed(&page, &TolerancePage::selectionChanged);
+        type(child<QLineEdit>(page, "QuickEntry"), QStringLiteral("flat .01"));
+        QCOMPARE(entered.size(), 0);
+        QTest::keyClick(child<QLineEdit>(page, "QuickEntry"), Qt::Key_Return);
+        QCOMPARE(entered.size(), 1);
+        QCOMPARE(entered.at(0).at(0).toString(), QStringLiteral("flat .01"));
+        QCOMPARE(changed.size(), 0);
     }
 
     void palette_announces_its_symbols() {
@@ -84,6 +112,16 @@ private slots:
         child<QCheckBox>(page, "ImageOnly")->click();
         QCOMPARE(modes.size(), 1);
         QCOMPARE(modes.at(0).at(0).toBool(), false);
+
+        QSignalSpy standards(&page, &SettingsPage::standardChosen);
+        auto *standard = child<PopupComboBox>(page, "StandardCombo");
+        page.showStandard(check::Standard::Iso1101);
+        QCOMPARE(standards.size(), 0);
+        QCOMPARE(standard->currentText(), QStringLiteral("ISO 1101"));
+        QCOMPARE(standard->count(), 2);
+        standard->setCurrentIndex(0);
+        QCOMPARE(standards.size(), 1);
+        QCOMPARE(standards.at(0).at(0).value<check::Standard>(), check::Standard::AsmeY14_5_2018);
     }
 };
 

@@ -72,15 +72,15 @@ assert style and 'font-name="Sorvik"' in style.group(0) and 'fo:font-size="36pt"
 print("LibreOffice: the text run's style", run.group(1), "uses Sorvik at 36 pt")
 PY
 
-# Composite mode, at canvas scale 1 and 2: Shift+Tab from the Top line reaches
-# the Composite list, and Down picks its first symbol; twelve steps back from
-# the line is the Symbol list.
+# Composite mode, at canvas scale 1 and 2: Shift+Tab twice from the Top line
+# (past the quick entry) reaches the Composite list, and Down picks its first
+# symbol; thirteen steps back from the line is the Symbol list.
 for scale in 1 2; do
     start 1 "$scale"
-    xdotool key --delay 80 shift+Tab Down
+    xdotool key --delay 80 shift+Tab shift+Tab Down
     sleep 0.3
     xdotool key --delay 80 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab \
-        shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Down
+        shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Down
     sleep 0.3
     offers image/svg+xml
     grep -qx image/png <<<"$targets" || fail "no image/png among: $targets"

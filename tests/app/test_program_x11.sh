@@ -40,10 +40,10 @@ xdotool mousemove --window "$win" 199 $((height - 24)) click 1
 xdotool type --delay 30 'c d'
 clipboard_holds 'A1bc d'
 
-# Shift+Tab from the line walks the Tolerance page backwards: the third datum's
-# modifier, then its letter. Picking "A" there from the list's pop-up rebuilds
-# the line as a frame and hands the keys back to it.
-xdotool key --delay 50 shift+Tab shift+Tab alt+Down
+# Shift+Tab from the line walks the Tolerance page backwards: the quick entry,
+# the third datum's modifier, then its letter. Picking "A" there from the
+# list's pop-up rebuilds the line as a frame and hands the keys back to it.
+xdotool key --delay 50 shift+Tab shift+Tab shift+Tab alt+Down
 for _ in $(seq 100); do  # until the pop-up is mapped beside the window
     (($(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | wc -l) >= 2)) && break
     sleep 0.05

@@ -80,7 +80,8 @@ private slots:
 
     void first_in_the_menu() {
         QCOMPARE(menu_texts(ui.MenuItem1),
-                 (QStringList{QStringLiteral("Save Picture…"), QStringLiteral("About"),
+                 (QStringList{QStringLiteral("Save Picture…"),
+                              QStringLiteral("Copy as Unicode Text"), QStringLiteral("About"),
                               QStringLiteral("Quit"), QStringLiteral("Install Font")}));
         QCOMPARE(ui.SavePictureItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         // Cancelling the dialog saves nothing and says nothing.

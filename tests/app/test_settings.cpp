@@ -168,6 +168,47 @@ private slots:
         QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::white));
     }
 
+    // The rule check's standard: read without regard to case, written back
+    // in the program's section only once a file names one or it is not the
+    // default; the same key in another program's section is that program's.
+    void standard_read_and_written_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("written"); // null: no key written
+        const QByteArray head = "[SorvikWizard]\n";
+        const QString asme = QStringLiteral("ASME Y14.5-2018"), iso = QStringLiteral("ISO 1101");
+        QTest::newRow("none") << head + "FontSize=12\n" << asme << QString();
+        QTest::newRow("ISO") << head + "Standard=ISO 1101\n" << iso << iso;
+        QTest::newRow("lower case, blanks") << head + "standard =  iso 1101 \n" << iso << iso;
+        QTest::newRow("ASME") << head + "Standard=ASME Y14.5-2018\n" << asme << asme;
+        QTest::newRow("unknown") << head + "Standard=DIN 406\n" << asme << asme;
+        QTest::newRow("another program's")
+            << QByteArray("[Other]\nStandard=ISO 1101\n") << asme << QString();
+    }
+    void standard_read_and_written() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        write_ini(text);
+        start();
+        QCOMPARE(ui.StandardCombo->currentText(), shown);
+        ui.MenuItem4->trigger();
+        const IniLoad file = load_ini_file(ini_path());
+        QCOMPARE(file.file.value(u"SorvikWizard", u"Standard").value_or(QString()), written);
+        if (text.startsWith("[Other]"))
+            QVERIFY(ini_text().startsWith(text));
+    }
+
+    // Chosen on the Settings page, the standard is written at close.
+    void standard_chosen_is_written() {
+        start();
+        ui.SymbolTabControl->setCurrentIndex(4);
+        choose_text(ui.StandardCombo, QStringLiteral("ISO 1101"));
+        click(ui.CloseButton);
+        QCOMPARE(ini_text(),
+                 QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\nStandard=ISO 1101\n\n"));
+    }
+
     void every_way_of_quitting_writes_data() {
         QTest::addColumn<int>("way");
         QTest::newRow("menu") << 0;

@@ -39,10 +39,10 @@ done
 [ "$height" -ge 36 ] || fail "picture $height pixels high: not at paste size 36"
 
 # The About window from the menu, by keyboard: the menu opens with its first
-# item, "Save Picture…"; "About" is the next.
+# item, "Save Picture…"; "Copy as Unicode Text" and "About" follow.
 xdotool key alt+s
 sleep 0.5
-xdotool key Down Return
+xdotool key Down Down Return
 about=$(timeout 10 xdotool search --sync --all --pid "$pid" --name '^About$' | head -n 1)
 [ -n "$about" ] || fail "no About window"
 sleep 2.5 # the text block has slid into place

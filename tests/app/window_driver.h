@@ -49,6 +49,8 @@ struct WindowControls {
         SORVIK_FIND(DatumCond3ComboBox);
         SORVIK_FIND(CompositeGroup);
         SORVIK_FIND(Composite);
+        SORVIK_FIND(QuickEntry);
+        SORVIK_FIND(FrameFindings);
         SORVIK_FIND(WeldFrontCombo);
         SORVIK_FIND(WeldTypeCombo);
         SORVIK_FIND(WeldEndCombo);
@@ -56,14 +58,17 @@ struct WindowControls {
         SORVIK_FIND(BeforeBelow);
         SORVIK_FIND(AfterAbove);
         SORVIK_FIND(AfterBelow);
+        SORVIK_FIND(WeldFindings);
         SORVIK_FIND(FontSizeCombo);
         SORVIK_FIND(ImageOnly);
+        SORVIK_FIND(StandardCombo);
         SORVIK_FIND(Label3);
         SORVIK_FIND(FontFileNameLabel);
         SORVIK_FIND(FontVersionLabel);
         SORVIK_FIND(FontEmbedLabel);
         SORVIK_FIND(MenuItem1);
         SORVIK_FIND(SavePictureItem);
+        SORVIK_FIND(CopyUnicodeItem);
         SORVIK_FIND(MenuItem2);
         SORVIK_FIND(MenuItem4);
         SORVIK_FIND(MenuItem5);
@@ -81,12 +86,14 @@ struct WindowControls {
         *Datum2Combobox, *DatumCond2ComboBox, *Datum3Combobox, *DatumCond3ComboBox;
     QGroupBox *CompositeGroup;
     PopupComboBox *Composite, *WeldFrontCombo, *WeldTypeCombo, *WeldEndCombo;
+    QLineEdit *QuickEntry;
+    FindingLabel *FrameFindings, *WeldFindings;
     QLineEdit *BeforeAbove, *BeforeBelow, *AfterAbove, *AfterBelow;
-    PopupComboBox *FontSizeCombo;
+    PopupComboBox *FontSizeCombo, *StandardCombo;
     QCheckBox *ImageOnly;
     QLabel *Label3, *FontFileNameLabel, *FontVersionLabel, *FontEmbedLabel;
     QMenu *MenuItem1;
-    QAction *SavePictureItem, *MenuItem2, *MenuItem4, *MenuItem5;
+    QAction *SavePictureItem, *CopyUnicodeItem, *MenuItem2, *MenuItem4, *MenuItem5;
 
     QLineEdit *line(Line l) const {
         return l == Line::Bottom ? BottomDisplayEdit : TopDisplayEdit;
@@ -126,6 +133,13 @@ inline void choose(QComboBox *c, int index) {
     QTest::keyClick(v, Qt::Key_Return);
     QTRY_VERIFY(!v->isVisible());
     QCoreApplication::processEvents();
+}
+
+// Chooses the item whose tool tip names `meaning` ("flatness", "Tail").
+inline void choose_meaning(QComboBox *c, const QString &meaning) {
+    const int i = c->findData(meaning, Qt::ToolTipRole);
+    QVERIFY2(i >= 0, qPrintable(meaning));
+    choose(c, i);
 }
 
 inline void choose_text(QComboBox *c, const QString &text) {

@@ -134,6 +134,51 @@ private slots:
         QCOMPARE(d.text(Line::Bottom), QStringLiteral("ab"));
     }
 
+    // A composite callout entered whole: composite mode on, both lines built
+    // and stored, the Top line current; callout() gives it back.
+    void a_composite_callout_sets_both_lines() {
+        SymbolDocument d;
+        d.setCompositeMode(true);
+        d.switchLine(Line::Bottom);
+        FrameCallout c;
+        c.composite = true;
+        c.upper = position_frame();
+        c.upper.symbol = 0;
+        c.lower = c.upper;
+        c.lower.tolerance = u({0x00F9, 0x00EE});
+        c.composite_symbol = 0x2500;
+        QSignalSpy switched(&d, &SymbolDocument::currentLineChanged);
+        QSignalSpy shown(&d, &SymbolDocument::frameChanged);
+        d.setCallout(c);
+        QCOMPARE(switched.size(), 1);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(d.currentLine(), Line::Top);
+        QCOMPARE(d.text(Line::Top), compose_frame(c.upper));
+        QCOMPARE(d.text(Line::Bottom), compose_frame(c.lower));
+        QCOMPARE(d.stored(Line::Bottom), (StoredLine{c.lower, compose_frame(c.lower)}));
+        QCOMPARE(d.compositeSymbol(), u({0x2500}));
+        const FrameCallout back = d.callout();
+        QVERIFY(back.composite);
+        QCOMPARE(back.upper, c.upper);
+        QCOMPARE(back.lower, c.lower);
+        QCOMPARE(back.composite_symbol, char16_t(0x2500));
+        d.switchLine(Line::Bottom);
+        QCOMPARE(d.frame(), c.lower);
+        QCOMPARE(d.callout().lower, c.lower);
+        QCOMPARE(d.callout().upper, c.upper);
+
+        // Out of composite mode the callout is the Top line's frame alone.
+        QSignalSpy mode(&d, &SymbolDocument::compositeModeChanged);
+        d.setCompositeMode(false);
+        QVERIFY(!d.callout().composite);
+        QCOMPARE(d.callout().upper, c.upper);
+        // One frame goes into the current line, and composite mode stays off.
+        d.setCallout({position_frame(), false, {}, 0});
+        QCOMPARE(d.text(Line::Top), compose_frame(position_frame()));
+        QVERIFY(!d.compositeMode());
+        QCOMPARE(mode.size(), 1);
+    }
+
     // Every action asks for exactly one publish; switching lines for none.
     void one_publish_per_action_data() {
         QTest::addColumn<std::function<void(SymbolDocument &)>>("action");
@@ -152,6 +197,12 @@ private slots:
             d.setText(Line::Bottom, QStringLiteral("b"));
             d.setCompositeMode(false);
         }) << 2;
+        QTest::newRow("callout") << Action([](SymbolDocument &d) {
+            d.setCallout({position_frame(), false, {}, 0});
+        }) << 1;
+        QTest::newRow("composite callout") << Action([](SymbolDocument &d) {
+            d.setCallout({position_frame(), true, position_frame(), 0x2500});
+        }) << 1;
         QTest::newRow("paste size") << Action([](SymbolDocument &d) { d.setPasteSize(36); }) << 1;
         QTest::newRow("clear") << Action([](SymbolDocument &d) { d.clear(); }) << 1;
         QTest::newRow("switch line") << Action([](SymbolDocument &d) {
