@@ -69,7 +69,7 @@ struct Line {
     std::array<unsigned, 3> datum_modifiers{};
     bool datum_gap = false; // a datum after an empty compartment
     bool lower = false;     // the lower segment of a composite frame
-    bool empty() const { return kind == Kind::None && value.isEmpty() && letters.isEmpty(); }
+    bool empty = true;      // nothing chosen in the line itself (a shared symbol aside)
 };
 
 Line read_line(const FrameSelection &sel, char16_t composite_symbol, bool lower) {
@@ -96,6 +96,8 @@ Line read_line(const FrameSelection &sel, char16_t composite_symbol, bool lower)
         l.datum_modifiers[l.letters.size() - 1] = modifier_of(d.modifier);
     }
     l.lower = lower;
+    l.empty = sel.symbol == 0 && !sel.dia && l.value.isEmpty() && sel.condition == 0 &&
+              l.letters.isEmpty();
     return l;
 }
 
@@ -354,10 +356,10 @@ std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard) {
     const bool composite = frame.composite && frame.composite_symbol != 0;
     const char16_t shared = composite ? frame.composite_symbol : 0;
     const Line upper = read_line(frame.upper, shared, false);
-    if (!upper.empty())
+    if (!upper.empty)
         apply(line_rules, upper, standard, Segment::Upper, out);
     const Line lower = read_line(frame.lower, shared, composite);
-    if (frame.composite && !lower.empty()) {
+    if (frame.composite && !lower.empty) {
         apply(line_rules, lower, standard, Segment::Lower, out);
         if (composite)
             apply(composite_rules, Composite{kind_of(shared), upper, lower}, standard,

@@ -121,10 +121,8 @@ private slots:
         click(ui.DiaCheckbox);
         type(ui.ToleranceText, QStringLiteral(".010"));
         choose_text(ui.Datum1Combobox, QStringLiteral("A"));
-        // The Bottom line, not built yet, is the lower segment all the same.
-        QCOMPARE(first(ui.FrameFindings),
-                 QStringLiteral(
-                     "✖ Lower segment: The frame has a characteristic but no tolerance value."));
+        // The Bottom line, not built yet, is not checked until it holds something.
+        QCOMPARE(ui.FrameFindings->toolTip(), QString());
 
         click_tab(ui.EditTabControl, 1);
         click(ui.DiaCheckbox);

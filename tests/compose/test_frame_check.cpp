@@ -141,6 +141,8 @@ private slots:
             {"W:composite.consistent"});
         row("number styles mixed", composite(POS_C, upper, frame(0, DIA, "0.004", M, "A")), asme,
             {"N:standard.number-style"});
+        row("composite symbol chosen, lines not built yet", composite(POS_C, {}, {}), asme, none);
+        row("composite, lower line not built yet", composite(POS_C, upper, {}), asme, none);
         row("composite mode, no composite symbol",
             {frame(FLAT, false, ".01"), true, frame(PERP, false, ".01"), 0}, asme,
             {"E:datum.required"});
