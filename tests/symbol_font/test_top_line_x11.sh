@@ -58,7 +58,7 @@ def longest_run(y):
 
 # The frame's rules: rows inked along the frame's length, longer than any
 # glyph and shorter than the edit box around the line; the first such rows
-# from the top, and the next that start where they start.
+# inside that box, and the next that start where they start.
 runs = {y: longest_run(y) for y in range(h)}
 rows = [y for y, (n, _, _) in runs.items() if 100 <= n <= 300]
 bands = []
@@ -67,6 +67,11 @@ for y in rows:
         bands[-1].append(y)
     else:
         bands.append([y])
+# Only inside the Top line's edit box, whose edges are the longest rows
+# around it: the pages' boxes and the buttons have edges of a frame's length too.
+edges = [y for y, (n, _, _) in runs.items() if n > 300]
+bands = [b for b in bands
+         if any(0 < b[0] - y <= 40 for y in edges) and any(0 < y - b[-1] <= 40 for y in edges)]
 bands = [b for b in bands if abs(runs[b[0]][1] - runs[bands[0][0]][1]) <= 3][:2] if bands else []
 if len(bands) != 2:
     print(f"expected the top and the bottom rule, found rows {bands}")
