@@ -26,8 +26,13 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
                            "ImageOnly", 12, 56, 117, 49);
     compositeMode_->setAccessibleName(compositeMode_->text());
     // The page's one free spot, clear of the labels' texts; its items are the
-    // standards' own names.
+    // standards' own names, its caption above it at the right, clear of the
+    // font's version, so the list does not read as the embedding.
+    QLabel *standardCaption = label(this, "StandardLabel", "Rule check:", 240, 45, 138, 16);
+    standardCaption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    standardCaption->setFont(pixelFont(10));
     standard_ = list(this, "StandardCombo", 240, 61, 138, 22, "Standard of the rule check");
+    standardCaption->setBuddy(standard_);
     standard_->setToolTip(QStringLiteral("The standard the frames and welds are checked against"));
     for (check::Standard st : {check::Standard::AsmeY14_5_2018, check::Standard::Iso1101})
         standard_->addItem(check::standard_name(st), QVariant::fromValue(int(st)));
