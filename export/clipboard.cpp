@@ -1,10 +1,16 @@
 #include "clipboard.h"
 
-#include <QBuffer>
+#include "picture_png.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
+#include <atomic>
+#include <memory>
 
 QByteArray line_html(const QString &line, const QString &family, int points) {
     // The family goes into a quoted CSS string inside an attribute: keep only
@@ -48,38 +54,63 @@ void copy_text_to_clipboard(const QString &text, const QByteArray &html) {
 
 namespace {
 
-// The picture's image, with its SVG drawing made at the first request and
-// kept for the next.
+// The PNG bytes of one picture, made on an encoder thread. `wanted` goes false
+// when the clipboard drops the picture, so bytes no one can ask for are not made.
+struct PngBytes {
+    QMutex mutex;
+    QWaitCondition made_signal;
+    QByteArray png;
+    bool made = false;
+    std::atomic<bool> wanted{true};
+
+    void make(QImage image) {
+        QByteArray bytes = wanted ? picture_png(image) : QByteArray();
+        // Let go of the picture before anyone learns the bytes are made: the
+        // renderer draws again only into an image that no one else holds.
+        image = QImage();
+        const QMutexLocker lock(&mutex);
+        png = std::move(bytes);
+        made = true;
+        made_signal.wakeAll();
+    }
+    QByteArray wait() {
+        QMutexLocker lock(&mutex);
+        while (!made)
+            made_signal.wait(&mutex);
+        return png;
+    }
+};
+
+// The picture as its PNG bytes and its SVG drawing, each made once and kept.
 class PictureMimeData : public QMimeData {
 public:
-    PictureMimeData(const QImage &image, SvgMaker maker) : svg_maker(std::move(maker)) {
-        setImageData(image);
-    }
+    PictureMimeData(std::shared_ptr<PngBytes> png, SvgMaker maker)
+        : png_(std::move(png)), svg_maker(std::move(maker)) {}
+    ~PictureMimeData() override { png_->wanted = false; }
 
     QStringList formats() const override {
         // PNG ahead of the vector drawing: the picture as the clipboard has
         // always held it comes first.
-        QStringList list = QMimeData::formats();
-        list << QStringLiteral("image/png") << svg_mime_type;
-        return list;
+        return {png_mime_type, svg_mime_type};
+    }
+
+    void make_all() const {
+        make_drawing();
+        png_->wait();
     }
 
 protected:
     QVariant retrieveData(const QString &type, QMetaType as) const override {
-        if (type == QLatin1String("image/png") && as.id() == QMetaType::QByteArray) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            qvariant_cast<QImage>(imageData()).save(&buffer, "PNG");
-            return png;
+        if (type == png_mime_type)
+            return png_->wait();
+        if (type == svg_mime_type) {
+            make_drawing();
+            return svg;
         }
-        if (type != svg_mime_type)
-            return QMimeData::retrieveData(type, as);
-        make_drawing();
-        return svg;
+        return QMimeData::retrieveData(type, as);
     }
 
-public:
+private:
     void make_drawing() const {
         if (svg_maker) {
             svg = svg_maker();
@@ -87,18 +118,22 @@ public:
         }
     }
 
-private:
+    std::shared_ptr<PngBytes> png_;
     mutable SvgMaker svg_maker;
     mutable QByteArray svg;
 };
 
 } // namespace
 
-void copy_picture_to_clipboard(const QImage &image, SvgMaker svg) {
+void copy_picture_to_clipboard(const QImage &image, SvgMaker svg, QThreadPool &encoder) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
-    clipboard->setMimeData(new PictureMimeData(image, std::move(svg)));
+    auto png = std::make_shared<PngBytes>();
+    // The encoder holds its own reference to the image, which the renderer
+    // therefore leaves alone until the bytes are made.
+    encoder.start([png, image]() mutable { png->make(std::move(image)); });
+    clipboard->setMimeData(new PictureMimeData(std::move(png), std::move(svg)));
 }
 
 void make_clipboard_drawing() {
@@ -106,5 +141,5 @@ void make_clipboard_drawing() {
     if (!clipboard || !clipboard->ownsClipboard())
         return;
     if (const auto *picture = dynamic_cast<const PictureMimeData *>(clipboard->mimeData()))
-        picture->make_drawing();
+        picture->make_all();
 }
