@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -247,13 +248,14 @@ void png_request(benchmark::State &state) {
     set_lines(true, symbols(int(state.range(1)), 0), symbols(int(state.range(1)), 3));
     session->document.setPasteSize(int(state.range(0)));
     for (auto _ : state) {
-        state.PauseTiming();
         session->document.publish();
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         if (state.range(2))
             data->data(png_mime_type);
-        state.ResumeTiming();
+        QElapsedTimer request;
+        request.start();
         benchmark::DoNotOptimize(data->data(png_mime_type));
+        state.SetIterationTime(double(request.nsecsElapsed()) / 1e9);
     }
     session->document.setPasteSize(36);
 }
@@ -286,6 +288,8 @@ BENCHMARK(publish_and_png)
     ->ReportAggregatesOnly();
 BENCHMARK(png_request)
     ->ArgsProduct({{36, 72}, {40, 200}, {1, 0}})
+    ->UseManualTime()
+    ->Iterations(20)
     ->Unit(unit)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
@@ -303,6 +307,18 @@ int main(int argc, char **argv) {
     s.document.setPasteSize(36);
     s.document.setCompositeSymbol(codemap::composite_items()[1]);
 
+    // --serve PASTE COUNT: publishes two lines of COUNT symbols at paste size
+    // PASTE and serves the clipboard until ended (bench/clipboard_png).
+    if (argc == 4 && qstrcmp(argv[1], "--serve") == 0) {
+        s.document.setPasteSize(QByteArray(argv[2]).toInt());
+        set_lines(true, symbols(QByteArray(argv[3]).toInt(), 0),
+                  symbols(QByteArray(argv[3]).toInt(), 3));
+        s.document.publish();
+        const QImage &picture = s.publisher.renderer().picture();
+        printf("ready %dx%d\n", picture.width(), picture.height());
+        fflush(stdout);
+        return app.exec();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
