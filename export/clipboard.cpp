@@ -9,7 +9,6 @@
 #include <QMutex>
 #include <QThreadPool>
 #include <QWaitCondition>
-#include <atomic>
 #include <memory>
 
 QByteArray line_html(const QString &line, const QString &family, int points) {
@@ -54,31 +53,46 @@ void copy_text_to_clipboard(const QString &text, const QByteArray &html) {
 
 namespace {
 
-// The PNG bytes of one picture, made on an encoder thread. `wanted` goes false
-// when the clipboard drops the picture, so bytes no one can ask for are not made.
-struct PngBytes {
-    QMutex mutex;
-    QWaitCondition made_signal;
-    QByteArray png;
-    bool made = false;
-    std::atomic<bool> wanted{true};
+// The PNG bytes of one picture, made on an encoder thread. The picture is
+// held only until its bytes are made or the clipboard drops it, since the
+// renderer draws again only into an image that no one else holds.
+class PngBytes {
+public:
+    explicit PngBytes(const QImage &picture) : picture_(picture) {}
 
-    void make(QImage image) {
-        QByteArray bytes = wanted ? picture_png(image) : QByteArray();
-        // Let go of the picture before anyone learns the bytes are made: the
-        // renderer draws again only into an image that no one else holds.
-        image = QImage();
-        const QMutexLocker lock(&mutex);
-        png = std::move(bytes);
-        made = true;
-        made_signal.wakeAll();
+    // On the encoder thread; nothing to do for a picture already dropped.
+    void make() {
+        QImage picture;
+        {
+            const QMutexLocker lock(&mutex_);
+            picture = std::move(picture_);
+            picture_ = QImage();
+        }
+        QByteArray bytes = picture_png(picture);
+        picture = QImage();
+        const QMutexLocker lock(&mutex_);
+        png_ = std::move(bytes);
+        made_ = true;
+        made_signal_.wakeAll();
     }
+    // The bytes, once made.
     QByteArray wait() {
-        QMutexLocker lock(&mutex);
-        while (!made)
-            made_signal.wait(&mutex);
-        return png;
+        QMutexLocker lock(&mutex_);
+        while (!made_)
+            made_signal_.wait(&mutex_);
+        return png_;
     }
+    void drop() {
+        const QMutexLocker lock(&mutex_);
+        picture_ = QImage();
+    }
+
+private:
+    QMutex mutex_;
+    QWaitCondition made_signal_;
+    QImage picture_;
+    QByteArray png_;
+    bool made_ = false;
 };
 
 // The picture as its PNG bytes and its SVG drawing, each made once and kept.
@@ -86,7 +100,7 @@ class PictureMimeData : public QMimeData {
 public:
     PictureMimeData(std::shared_ptr<PngBytes> png, SvgMaker maker)
         : png_(std::move(png)), svg_maker(std::move(maker)) {}
-    ~PictureMimeData() override { png_->wanted = false; }
+    ~PictureMimeData() override { png_->drop(); }
 
     QStringList formats() const override {
         // PNG ahead of the vector drawing: the picture as the clipboard has
@@ -129,10 +143,8 @@ void copy_picture_to_clipboard(const QImage &image, SvgMaker svg, QThreadPool &e
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
-    auto png = std::make_shared<PngBytes>();
-    // The encoder holds its own reference to the image, which the renderer
-    // therefore leaves alone until the bytes are made.
-    encoder.start([png, image]() mutable { png->make(std::move(image)); });
+    auto png = std::make_shared<PngBytes>(image);
+    encoder.start([png] { png->make(); });
     clipboard->setMimeData(new PictureMimeData(std::move(png), std::move(svg)));
 }
 
