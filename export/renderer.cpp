@@ -171,6 +171,18 @@ BandRows rule_rows(const SizedFont &text, const QList<RuleBand> &bands, int band
     return band_rows(bands[band], text.raw.pixelSize() * s / text.raw.unitsPerEm(), baseline);
 }
 
+// Top of the Bottom line's box: `bottom_top`, or up to a device pixel from it
+// so that its upper rule lies on the rows of the Top line's lower rule, which
+// the font's line box makes one rule where the rows are not rounded apart.
+qreal shared_rule_top(const SizedFont &text, qreal top, qreal bottom_top, float s) {
+    const QList<RuleBand> bands = text.raw.isValid() ? rule_bands(text.raw) : QList<RuleBand>();
+    if (bands.size() < 2)
+        return bottom_top;
+    const int shift =
+        rule_rows(text, bands, 1, top, 0, s).top - rule_rows(text, bands, 0, bottom_top, 0, s).top;
+    return std::abs(shift) <= 1 ? bottom_top + qreal(shift) / s : bottom_top;
+}
+
 // The composite frame's lines in device pixels: the upper and lower lines
 // continue the rules of the Top line's top and the Bottom line's bottom, so
 // the box and the frames to its right read as one drawn line.
@@ -203,7 +215,8 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     const float x = l.composite ? l.W1 : 0;
     scene.runs += place(faces, m.text, QPointF(x, top), in.top).runs;
     scene.top_runs = scene.runs.size();
-    scene.runs += place(faces, m.text, QPointF(x, get_bottom_line_y(top, l.T)), in.bottom).runs;
+    const qreal bottom_top = shared_rule_top(m.text, top, get_bottom_line_y(top, l.T), in.scale);
+    scene.runs += place(faces, m.text, QPointF(x, bottom_top), in.bottom).runs;
     scene.bottom_runs = scene.runs.size() - scene.top_runs;
     if (!l.composite)
         return scene;
@@ -221,8 +234,7 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     // At scale 1 the Top line's frame supplies the box's right side.
     if (in.scale > 1)
         scene.lines.append({xR, yT, xR, yB});
-    scene.line_pixels =
-        frame_line_pixels(m.text, top, get_bottom_line_y(top, l.T), yT, yB, xL, xR, in.scale);
+    scene.line_pixels = frame_line_pixels(m.text, top, bottom_top, yT, yB, xL, xR, in.scale);
     return scene;
 }
 

@@ -31,6 +31,23 @@ QPoint device_pixel(const QImage &image, qreal x, qreal y) {
     return {int(std::floor(x * s)), int(std::floor(y * s))};
 }
 
+// How far a frame line may lie from its place, in logical units: the upper
+// and lower lines lie on the rows of the rules they continue, and the Bottom
+// line moves by up to a row to share the Top line's lower rule.
+qreal line_reach(qreal s) {
+    return 1 + 1 / s;
+}
+
+// Ink within line_reach of (x, y), straight above or below.
+bool ink_near(const QImage &image, qreal x, qreal y) {
+    const qreal s = image.devicePixelRatio();
+    for (qreal dy = -line_reach(s); dy <= line_reach(s); dy += 1 / s)
+        if (is_ink(image.pixel(
+                device_pixel(image, x, std::clamp(y + dy, 0.0, image.height() / s - 0.01)))))
+            return true;
+    return false;
+}
+
 // Bounding box of the ink at or right of column `from`.
 QRect ink_box(const QImage &image, int from = 0) {
     QRect box;
@@ -396,21 +413,20 @@ void TestRenderer::frame_lines() {
     const float yB = get_bottom_composite_line_y(image_margin, l.T);
     const float xR = l.W1 + 1;
     const bool right = s > 1;
-    auto ink_at = [&](qreal x, qreal y) { return is_ink(image.pixel(device_pixel(image, x, y))); };
-    // The upper and lower lines lie on whole rows, within a device pixel of their place.
-    auto line_near = [&](qreal x, qreal y) {
-        const QPoint p = device_pixel(image, x, y);
-        return is_ink(image.pixel(p)) || is_ink(image.pixel(p + QPoint(0, 1))) ||
-               is_ink(image.pixel(p - QPoint(0, 1)));
+    auto ink_at = [&](qreal x, qreal y) {
+        return image.valid(device_pixel(image, x, y)) &&
+               is_ink(image.pixel(device_pixel(image, x, y)));
     };
+    auto line_near = [&](qreal x, qreal y) { return ink_near(image, x, y); };
     for (qreal x = 2.75; x < xR - 0.25; x += 0.5) {
         QVERIFY2(line_near(x, yT), qPrintable(QStringLiteral("upper line at x = %1").arg(x)));
         QVERIFY2(line_near(x, yB), qPrintable(QStringLiteral("lower line at x = %1").arg(x)));
+        const qreal clear = line_reach(s) + 0.5;
         if (x > 4 && x < xR - 1.5)
-            QVERIFY(!ink_at(x, yT - 1.5) && !ink_at(x, yT + 1.5) && !ink_at(x, yB - 1.5) &&
-                    !ink_at(x, yB + 1.5));
+            QVERIFY(!ink_at(x, yT - clear) && !ink_at(x, yT + clear) && !ink_at(x, yB - clear) &&
+                    !ink_at(x, yB + clear));
     }
-    for (qreal y = yT + 1; y < yB - 1; y += 0.5) {
+    for (qreal y = yT + line_reach(s); y < yB - line_reach(s); y += 0.5) {
         QVERIFY2(ink_at(2.5, y), qPrintable(QStringLiteral("left line at y = %1").arg(y)));
         if (y > yT + 1.5 && y < yB - 1.5) {
             QCOMPARE(ink_at(xR, y), right);
@@ -469,7 +485,7 @@ void TestRenderer::composite_symbols() {
 
     auto ink_at = [&](qreal x, qreal y) { return is_ink(image.pixel(device_pixel(image, x, y))); };
     int checked = 0;
-    for (qreal y = yT + 0.25; y < yB - 0.25; y += 0.5) {
+    for (qreal y = yT + line_reach(s); y < yB - line_reach(s); y += 0.5) {
         QVERIFY(ink_at(2.5, y));
         if (y > yT + 1.5 && y < yB - 1.5 && !reach.contains(xR, y)) {
             QCOMPARE(ink_at(xR, y), s > 1);
@@ -478,9 +494,9 @@ void TestRenderer::composite_symbols() {
     }
     for (qreal x = 2.75; x < xR - 0.25; x += 0.5) {
         if (!reach.contains(x, yT))
-            QVERIFY(ink_at(x, yT));
+            QVERIFY(ink_near(image, x, yT));
         if (!reach.contains(x, yB))
-            QVERIFY(ink_at(x, yB));
+            QVERIFY(ink_near(image, x, yB));
     }
     QVERIFY2(checked > 0 || reach.right() >= xR, "right side left unchecked");
 }
@@ -517,7 +533,9 @@ void TestRenderer::text_placement() {
     QVERIFY(top_ink.isValid() && bottom_ink.isValid());
 
     const qreal drop = (get_bottom_line_y(image_margin, l.T) - image_margin) * s;
-    QVERIFY2(std::abs(bottom_ink.top() - top_ink.top() - drop) <= 1,
+    // Within a pixel of its place and a row it may move to share the Top
+    // line's lower rule.
+    QVERIFY2(std::abs(bottom_ink.top() - top_ink.top() - drop) <= 2,
              qPrintable(QStringLiteral("%1 -> %2, expected %3 lower")
                             .arg(top_ink.top())
                             .arg(bottom_ink.top())
