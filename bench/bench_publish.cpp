@@ -1,21 +1,26 @@
 // One publish of the document in text mode and in composite mode (paste
 // size 36, two lines of 40 symbols, canvas scale 2), and the picture alone at
-// paste sizes 36 and 72 with 40 and 200 symbols a line. Runs on the platform
-// QT_QPA_PLATFORM names (offscreen when unset). Every picture is first checked
-// to hold the ink of each of its glyphs: timing a blank picture says nothing.
+// paste sizes 36 and 72 with 40 and 200 symbols a line; the picture's PNG
+// bytes, and what a program's request for them costs the user-interface thread. Runs on the
+// platform QT_QPA_PLATFORM names (offscreen when unset). Every picture is first checked to hold the
+// ink of each of its glyphs: timing a blank picture says nothing.
 #include "bundled_font.h"
 #include "clipboard.h"
 #include "codemap.h"
 #include "document.h"
 #include "glyph_ink.h"
+#include "picture_png.h"
 #include "picture_svg.h"
 #include "publisher.h"
 #include "renderer.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -116,10 +121,13 @@ void picture_publish(benchmark::State &state) {
         state.SkipWithError(missing.c_str());
         return;
     }
+    QThreadPool encoder;
+    encoder.setMaxThreadCount(1);
     int next = 1;
     for (auto _ : state) {
         renderer.render(in, images[next]);
-        copy_picture_to_clipboard(images[next], [in] { return svg_of(in); });
+        copy_picture_to_clipboard(
+            images[next], [in] { return svg_of(in); }, encoder);
         next = 1 - next;
     }
     state.counters["symbols"] = double(state.range(1));
@@ -137,9 +145,12 @@ void picture_publish_fresh(benchmark::State &state) {
         state.SkipWithError("no picture");
         return;
     }
+    QThreadPool encoder;
+    encoder.setMaxThreadCount(1);
     for (auto _ : state) {
         renderer.render(in, image);
-        copy_picture_to_clipboard(image, [in] { return svg_of(in); });
+        copy_picture_to_clipboard(
+            image, [in] { return svg_of(in); }, encoder);
     }
     state.counters["MB"] = double(image.sizeInBytes()) / (1 << 20);
 }
@@ -183,6 +194,72 @@ void svg_drawing(benchmark::State &state) {
     state.counters["KB"] = double(svg.size()) / 1024;
 }
 
+// The PNG bytes of the picture (range 2: 1 this program's 8-bit grey, 0 Qt's
+// writer on the picture as drawn, as the clipboard made them before).
+void png_bytes(benchmark::State &state) {
+    const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
+    SymbolRenderer renderer;
+    QImage picture;
+    renderer.render(in, picture);
+    auto encode = [&] {
+        if (state.range(2))
+            return picture_png(picture);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return png;
+    };
+    const QByteArray png = encode();
+    if (QImage::fromData(png, "PNG").convertToFormat(picture.format()) != picture) {
+        state.SkipWithError("the PNG does not read back as the picture");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encode());
+    state.counters["KB"] = double(png.size()) / 1024;
+    state.counters["width"] = picture.width();
+    state.counters["height"] = picture.height();
+}
+
+// A composite publish and the PNG bytes a program then reads: the time until
+// the clipboard can hand them over.
+void publish_and_png(benchmark::State &state) {
+    set_lines(true, symbols(int(state.range(1)), 0), symbols(int(state.range(1)), 3));
+    session->document.setPasteSize(int(state.range(0)));
+    session->document.publish();
+    auto png = [] { return QGuiApplication::clipboard()->mimeData()->data(png_mime_type); };
+    if (QImage::fromData(png(), "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied) !=
+        session->publisher.renderer().picture()) {
+        state.SkipWithError("the clipboard's PNG is not the picture");
+        return;
+    }
+    for (auto _ : state) {
+        session->document.publish();
+        benchmark::DoNotOptimize(png());
+    }
+    session->document.setPasteSize(36);
+}
+
+// What a program's request costs the user-interface thread: at once after a
+// publish (the request waits for what the encoder has left to do; range 2 = 0)
+// and once the bytes are made (range 2 = 1).
+void png_request(benchmark::State &state) {
+    set_lines(true, symbols(int(state.range(1)), 0), symbols(int(state.range(1)), 3));
+    session->document.setPasteSize(int(state.range(0)));
+    for (auto _ : state) {
+        session->document.publish();
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (state.range(2))
+            data->data(png_mime_type);
+        QElapsedTimer request;
+        request.start();
+        benchmark::DoNotOptimize(data->data(png_mime_type));
+        state.SetIterationTime(double(request.nsecsElapsed()) / 1e9);
+    }
+    session->document.setPasteSize(36);
+}
+
 constexpr auto unit = benchmark::kMicrosecond;
 BENCHMARK(text_publish)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(composite_publish)->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
@@ -196,6 +273,26 @@ BENCHMARK(picture_publish_fresh)
     ->ReportAggregatesOnly();
 BENCHMARK(svg_drawing)->Args({36, 40})->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(picture_uncached)->Args({36, 40})->Unit(unit)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(png_bytes)
+    ->ArgsProduct({{36}, {40}, {1, 0}})
+    ->Args({72, 200, 1})
+    ->Args({72, 200, 0})
+    ->Unit(unit)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(publish_and_png)
+    ->Args({36, 40})
+    ->Args({72, 200})
+    ->Unit(unit)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(png_request)
+    ->ArgsProduct({{36, 72}, {40, 200}, {1, 0}})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(unit)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
 
@@ -210,6 +307,18 @@ int main(int argc, char **argv) {
     s.document.setPasteSize(36);
     s.document.setCompositeSymbol(codemap::composite_items()[1]);
 
+    // --serve PASTE COUNT: publishes two lines of COUNT symbols at paste size
+    // PASTE and serves the clipboard until ended (bench/clipboard_png).
+    if (argc == 4 && qstrcmp(argv[1], "--serve") == 0) {
+        s.document.setPasteSize(QByteArray(argv[2]).toInt());
+        set_lines(true, symbols(QByteArray(argv[3]).toInt(), 0),
+                  symbols(QByteArray(argv[3]).toInt(), 3));
+        s.document.publish();
+        const QImage &picture = s.publisher.renderer().picture();
+        printf("ready %dx%d\n", picture.width(), picture.height());
+        fflush(stdout);
+        return app.exec();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,15 @@
 #include "clipboard.h"
 
-#include <QBuffer>
+#include "picture_png.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
+#include <memory>
 
 QByteArray line_html(const QString &line, const QString &family, int points) {
     // The family goes into a quoted CSS string inside an attribute: keep only
@@ -48,38 +53,78 @@ void copy_text_to_clipboard(const QString &text, const QByteArray &html) {
 
 namespace {
 
-// The picture's image, with its SVG drawing made at the first request and
-// kept for the next.
+// The PNG bytes of one picture, made on an encoder thread. The picture is
+// held only until its bytes are made or the clipboard drops it, since the
+// renderer draws again only into an image that no one else holds.
+class PngBytes {
+public:
+    explicit PngBytes(const QImage &picture) : picture_(picture) {}
+
+    // On the encoder thread; nothing to do for a picture already dropped.
+    void make() {
+        QImage picture;
+        {
+            const QMutexLocker lock(&mutex_);
+            picture = std::move(picture_);
+            picture_ = QImage();
+        }
+        QByteArray bytes = picture_png(picture);
+        picture = QImage();
+        const QMutexLocker lock(&mutex_);
+        png_ = std::move(bytes);
+        made_ = true;
+        made_signal_.wakeAll();
+    }
+    // The bytes, once made.
+    QByteArray wait() {
+        QMutexLocker lock(&mutex_);
+        while (!made_)
+            made_signal_.wait(&mutex_);
+        return png_;
+    }
+    void drop() {
+        const QMutexLocker lock(&mutex_);
+        picture_ = QImage();
+    }
+
+private:
+    QMutex mutex_;
+    QWaitCondition made_signal_;
+    QImage picture_;
+    QByteArray png_;
+    bool made_ = false;
+};
+
+// The picture as its PNG bytes and its SVG drawing, each made once and kept.
 class PictureMimeData : public QMimeData {
 public:
-    PictureMimeData(const QImage &image, SvgMaker maker) : svg_maker(std::move(maker)) {
-        setImageData(image);
-    }
+    PictureMimeData(std::shared_ptr<PngBytes> png, SvgMaker maker)
+        : png_(std::move(png)), svg_maker(std::move(maker)) {}
+    ~PictureMimeData() override { png_->drop(); }
 
     QStringList formats() const override {
         // PNG ahead of the vector drawing: the picture as the clipboard has
         // always held it comes first.
-        QStringList list = QMimeData::formats();
-        list << QStringLiteral("image/png") << svg_mime_type;
-        return list;
+        return {png_mime_type, svg_mime_type};
+    }
+
+    void make_all() const {
+        make_drawing();
+        png_->wait();
     }
 
 protected:
     QVariant retrieveData(const QString &type, QMetaType as) const override {
-        if (type == QLatin1String("image/png") && as.id() == QMetaType::QByteArray) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            qvariant_cast<QImage>(imageData()).save(&buffer, "PNG");
-            return png;
+        if (type == png_mime_type)
+            return png_->wait();
+        if (type == svg_mime_type) {
+            make_drawing();
+            return svg;
         }
-        if (type != svg_mime_type)
-            return QMimeData::retrieveData(type, as);
-        make_drawing();
-        return svg;
+        return QMimeData::retrieveData(type, as);
     }
 
-public:
+private:
     void make_drawing() const {
         if (svg_maker) {
             svg = svg_maker();
@@ -87,18 +132,20 @@ public:
         }
     }
 
-private:
+    std::shared_ptr<PngBytes> png_;
     mutable SvgMaker svg_maker;
     mutable QByteArray svg;
 };
 
 } // namespace
 
-void copy_picture_to_clipboard(const QImage &image, SvgMaker svg) {
+void copy_picture_to_clipboard(const QImage &image, SvgMaker svg, QThreadPool &encoder) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
-    clipboard->setMimeData(new PictureMimeData(image, std::move(svg)));
+    auto png = std::make_shared<PngBytes>(image);
+    encoder.start([png] { png->make(); });
+    clipboard->setMimeData(new PictureMimeData(std::move(png), std::move(svg)));
 }
 
 void make_clipboard_drawing() {
@@ -106,5 +153,5 @@ void make_clipboard_drawing() {
     if (!clipboard || !clipboard->ownsClipboard())
         return;
     if (const auto *picture = dynamic_cast<const PictureMimeData *>(clipboard->mimeData()))
-        picture->make_drawing();
+        picture->make_all();
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCache>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRawFont>
 #include <cstddef>
@@ -37,6 +38,31 @@ inline constexpr int glyph_subpixels = 4;
 // bytes (a byte per inked pixel and a few per run of them).
 inline constexpr std::size_t glyph_cache_bytes = 16u << 20;
 
+// A horizontal band that a face keeps on whole device pixel rows alike in
+// every glyph: the symbol font's frame rules and weld reference line. In font
+// units, y up: the edge rounded to the grid, the other edge, the thickness.
+struct RuleBand {
+    int anchor = 0, other = 0, thickness = 0;
+};
+
+// The bands of the symbol font "Sorvik", read from its control values (the
+// font's instructions round the same values); none for any other face.
+QList<RuleBand> rule_bands(const QRawFont &font);
+
+// Device pixel rows [top, bottom) of `band` on a baseline at device y
+// `baseline`, `per_unit` device pixels per font unit: the anchor edge rounded
+// to the nearest row boundary, the band its thickness rounded, at least one row.
+struct BandRows {
+    int top = 0, bottom = 0;
+};
+BandRows band_rows(const RuleBand &band, double per_unit, double baseline);
+
+// The outline of `glyph` in device pixels, `scale` per logical unit, its origin
+// at `origin`: a glyph with points on the face's band edges has those edges
+// moved onto the bands' rows and the rest of its outline moved in proportion
+// between them, as the font's own instructions do.
+QPainterPath device_outline(const QRawFont &font, quint32 glyph, float scale, QPointF origin);
+
 // Identifies a font file and face independently of size: the same key for
 // every QRawFont of one face.
 QByteArray glyph_font_key(const QRawFont &font);
@@ -49,7 +75,7 @@ public:
     // units) drawn at device scale `scale` with its origin `subpixel_x`,
     // `subpixel_y` (0 .. glyph_subpixels - 1) quarter pixels right of and
     // below a whole device pixel. Rasterised from the glyph's outline on first
-    // use, then kept.
+    // use (from its device_outline), then kept.
     std::shared_ptr<const GlyphMask> mask(const QRawFont &font, const QByteArray &font_key,
                                           quint32 glyph, float scale, int subpixel_x,
                                           int subpixel_y);

@@ -16,6 +16,10 @@ RenderInput picture_input(const SymbolDocument &document, const QFont &font, flo
     return in;
 }
 
+Publisher::Publisher(QObject *parent) : QObject(parent) {
+    encoder_.setMaxThreadCount(1);
+}
+
 void Publisher::publish(const SymbolDocument &document, const QFont &font, float scale) {
     const QString &top = document.text(Line::Top);
     // The whole Top line, as the line's own select-all and copy would put it.
@@ -25,9 +29,9 @@ void Publisher::publish(const SymbolDocument &document, const QFont &font, float
         const RenderInput in = picture_input(document, font, scale, true);
         if (renderer_.renderNext(in))
             // The drawing is made from the same layout when a program asks for it.
-            copy_picture_to_clipboard(renderer_.picture(), [in] {
-                return picture_svg(layout_symbol_scene(in), in.scale);
-            });
+            copy_picture_to_clipboard(
+                renderer_.picture(),
+                [in] { return picture_svg(layout_symbol_scene(in), in.scale); }, encoder_);
     }
     emit published();
 }

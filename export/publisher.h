@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QThreadPool>
 
 // What the picture of `document` shows, drawn in `font` (family and style;
 // the paste size gives the size) at canvas scale `scale`; the composite
@@ -17,7 +18,7 @@ RenderInput picture_input(const SymbolDocument &document, const QFont &font, flo
 class Publisher : public QObject {
     Q_OBJECT
 public:
-    explicit Publisher(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Publisher(QObject *parent = nullptr);
 
     // Puts the document on the clipboard: the Top line as text with an HTML
     // copy that names `font`, when the line is not empty; in composite mode
@@ -33,4 +34,7 @@ signals:
 
 private:
     SymbolRenderer renderer_;
+    // Makes each picture's PNG bytes, one picture at a time, off the
+    // user-interface thread.
+    QThreadPool encoder_;
 };

@@ -151,6 +151,60 @@ std::optional<int> pixel_side(float extent) {
     return std::max(1, static_cast<int>(r));
 }
 
+// Whole device pixels around a line at `at` (logical units), frame_line_width
+// wide, at least one pixel.
+BandRows line_rows(qreal at, float s) {
+    const int n = std::max(1, int(std::lround(frame_line_width * s)));
+    const int first = int(std::floor(at * s - n / 2.0 + 0.5));
+    return {first, first + n};
+}
+
+// Rows of a rule of the text face on the line whose box starts at `line_top`,
+// with the glyphs' baseline rounded as place_masks rounds it; a line of its
+// own at `fallback` when the face has no rules.
+BandRows rule_rows(const SizedFont &text, const QList<RuleBand> &bands, int band, qreal line_top,
+                   qreal fallback, float s) {
+    if (bands.size() <= band)
+        return line_rows(fallback, s);
+    const qint64 quarters = std::llround((line_top + text.raw.ascent()) * s * glyph_subpixels);
+    const double baseline = double(quarters) / glyph_subpixels;
+    return band_rows(bands[band], text.raw.pixelSize() * s / text.raw.unitsPerEm(), baseline);
+}
+
+// Top of the Bottom line's box: `bottom_top`, or up to a device pixel from it
+// so that its upper rule lies on the rows of the Top line's lower rule, which
+// the font's line box makes one rule where the rows are not rounded apart.
+qreal shared_rule_top(const SizedFont &text, qreal top, qreal bottom_top, float s) {
+    const QList<RuleBand> bands = text.raw.isValid() ? rule_bands(text.raw) : QList<RuleBand>();
+    if (bands.size() < 2)
+        return bottom_top;
+    const int shift =
+        rule_rows(text, bands, 1, top, 0, s).top - rule_rows(text, bands, 0, bottom_top, 0, s).top;
+    return std::abs(shift) <= 1 ? bottom_top + qreal(shift) / s : bottom_top;
+}
+
+// The composite frame's lines in device pixels: the upper and lower lines
+// continue the rules of the Top line's top and the Bottom line's bottom, so
+// the box and the frames to its right read as one drawn line.
+QList<QRect> frame_line_pixels(const SizedFont &text, qreal top, qreal bottom_top, qreal yT,
+                               qreal yB, qreal xL, qreal xR, float s) {
+    const QList<RuleBand> bands = text.raw.isValid() ? rule_bands(text.raw) : QList<RuleBand>();
+    const BandRows upper = rule_rows(text, bands, 0, top, yT, s);
+    const BandRows lower = rule_rows(text, bands, 1, bottom_top, yB, s);
+    const BandRows left = line_rows(xL, s);
+    const BandRows right = line_rows(xR, s);
+    const int end = s > 1 ? right.bottom : int(std::floor(xR * s + 0.5));
+    const int height = lower.bottom - upper.top;
+    QList<QRect> rects = {
+        QRect(left.top, upper.top, end - left.top, upper.bottom - upper.top),
+        QRect(left.top, upper.top, left.bottom - left.top, height),
+        QRect(left.top, lower.top, end - left.top, lower.bottom - lower.top),
+    };
+    if (s > 1)
+        rects.append(QRect(right.top, upper.top, right.bottom - right.top, height));
+    return rects;
+}
+
 SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in) {
     SymbolScene scene;
     scene.layout = m.layout;
@@ -161,7 +215,8 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     const float x = l.composite ? l.W1 : 0;
     scene.runs += place(faces, m.text, QPointF(x, top), in.top).runs;
     scene.top_runs = scene.runs.size();
-    scene.runs += place(faces, m.text, QPointF(x, get_bottom_line_y(top, l.T)), in.bottom).runs;
+    const qreal bottom_top = shared_rule_top(m.text, top, get_bottom_line_y(top, l.T), in.scale);
+    scene.runs += place(faces, m.text, QPointF(x, bottom_top), in.bottom).runs;
     scene.bottom_runs = scene.runs.size() - scene.top_runs;
     if (!l.composite)
         return scene;
@@ -179,16 +234,8 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     // At scale 1 the Top line's frame supplies the box's right side.
     if (in.scale > 1)
         scene.lines.append({xR, yT, xR, yB});
+    scene.line_pixels = frame_line_pixels(m.text, top, bottom_top, yT, yB, xL, xR, in.scale);
     return scene;
-}
-
-// x × a / 255 for the four bytes of x at once.
-inline quint32 byte_mul(quint32 x, quint32 a) {
-    quint32 t = (x & 0xff00ff) * a;
-    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return x | t;
 }
 
 // Black ink of coverage a over white, for every a: most ink lands on white.
@@ -224,8 +271,8 @@ std::vector<PlacedMask> place_masks(GlyphCache &cache, const QList<QGlyphRun> &r
     return placed;
 }
 
-// Black ink of `mask`'s spans on image row `y` over premultiplied ARGB
-// pixels, the mask's origin at `at`.
+// Black ink of `mask`'s spans on image row `y` over opaque grey pixels, the
+// mask's origin at `at`: the ink of a pixel is the most that any glyph gives it.
 void put_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
     const int r = y - at.y() - mask.top;
     if (r < 0 || r + 1 >= mask.rows.size())
@@ -237,9 +284,9 @@ void put_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
         const int last = std::min(x0 + span.length, width);
         const uchar *cover = coverage + span.at - x0;
         for (int x = std::max(x0, 0); x < last; ++x) {
-            const quint32 a = cover[x];
-            const quint32 under = row[x];
-            row[x] = under == 0xffffffffu ? ink_on_white[a] : byte_mul(under, 255 - a) + (a << 24);
+            // Every pixel is opaque grey, whose order is that of its value:
+            // the darker of the two keeps overlapping ink of one colour even.
+            row[x] = std::min(row[x], ink_on_white[cover[x]]);
         }
     }
 }
@@ -259,13 +306,13 @@ void erase_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y)
     }
 }
 
-void fill_white(QImage &image, const QRect &area) {
+void fill(QImage &image, const QRect &area, quint32 colour) {
     const QRect r = area & image.rect();
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int y = r.top(); y <= r.bottom(); ++y) {
         auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
-        std::fill(row + r.left(), row + r.right() + 1, 0xffffffffu);
+        std::fill(row + r.left(), row + r.right() + 1, colour);
     }
 }
 
@@ -277,7 +324,7 @@ using Drawn = SymbolRenderer::Drawn;
 // its ink is made white again, so the cost follows the ink, not the area.
 void draw_glyphs(QImage &image, const std::vector<PlacedMask> &placed, const Drawn *before) {
     if (before)
-        fill_white(image, before->lines);
+        fill(image, before->lines, 0xffffffffu);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const int width = image.width();
@@ -294,12 +341,17 @@ void draw_glyphs(QImage &image, const std::vector<PlacedMask> &placed, const Dra
     }
 }
 
+QFont unhinted(QFont font) {
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 } // namespace
 
 QRawFont FontFaces::face(const QFont &font) {
     // Resolving a QFont to its file goes through the font database.
     if (!last_face_.isValid() || font != last_font_) {
-        last_face_ = QRawFont::fromFont(font);
+        last_face_ = QRawFont::fromFont(unhinted(font));
         last_font_ = font;
     }
     return last_face_;
@@ -309,7 +361,7 @@ QRawFont FontFaces::fallback(const QFont &font, QChar c) {
     const QString key = font.key() + c;
     if (const QRawFont *kept = fallbacks_.object(key))
         return *kept;
-    QTextLayout layout(QString(c), font);
+    QTextLayout layout(QString(c), unhinted(font));
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
@@ -378,19 +430,9 @@ bool SymbolRenderer::render(const RenderInput &in, QImage &image) {
     draw_glyphs(image, now.glyphs, before != drawn.end() ? &*before : nullptr);
     if (before != drawn.end())
         drawn.erase(before);
-    if (!scene.lines.isEmpty()) {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, frame_line_width, Qt::SolidLine, Qt::FlatCap));
-        p.drawLines(scene.lines);
-        QRectF area;
-        for (const QLineF &line : scene.lines)
-            area |= QRectF(line.p1(), line.p2()).normalized();
-        // The pen's half width and antialiasing reach a little beyond the ends.
-        now.lines = QTransform::fromScale(in.scale, in.scale)
-                        .mapRect(area)
-                        .toAlignedRect()
-                        .adjusted(-2, -2, 2, 2);
+    for (const QRect &r : scene.line_pixels) {
+        fill(image, r, 0xff000000u);
+        now.lines |= r;
     }
     now.key = image.cacheKey();
     drawn.insert(drawn.begin(), std::move(now));

@@ -52,13 +52,20 @@ struct SymbolScene {
     qsizetype top_runs = 0, bottom_runs = 0;
     // Frame lines: solid black, frame_line_width wide, flat ends.
     QList<QLineF> lines;
+    // The same frame lines as the picture draws them, in whole device pixels:
+    // the upper and lower lines on the rows of the rules they continue (the
+    // Top line's upper rule, the Bottom line's lower one), at least one pixel
+    // thick, and the sides from the upper line's top row to the lower's bottom.
+    QList<QRect> line_pixels;
 };
 
 inline constexpr qreal frame_line_width = 0.5;
 
 // The faces that draw a font: the last font's face (the next render almost
 // always asks the same) and, for characters that face lacks, the face a text
-// widget would use, a bounded number of them kept.
+// widget would use, a bounded number of them kept. Faces are unhinted
+// whatever the font asks, so measures scale exactly and the picture does not
+// follow the hinting of the widget the font comes from.
 class FontFaces {
 public:
     QRawFont face(const QFont &font);

@@ -1,9 +1,9 @@
 #include "save_picture.h"
 
 #include "atomic_file.h"
+#include "picture_png.h"
 #include "picture_svg.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -32,9 +32,8 @@ QString save_picture_file(const QString &path, const RenderInput &in, SymbolRend
         QImage image;
         if (!renderer.render(in, image))
             return QStringLiteral("The picture is too large.");
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG"))
+        bytes = picture_png(image);
+        if (bytes.isEmpty())
             return QStringLiteral("The picture could not be encoded as PNG.");
         break;
     }

@@ -375,11 +375,10 @@ private slots:
     void composite_mode_publishes_a_picture() {
         ui.TopDisplayEdit->setText(QStringLiteral("top"));
         composite_mode(true);
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        QVERIFY(data->hasImage());
-        QVERIFY(!data->hasText());
-        const QImage picture = qvariant_cast<QImage>(data->imageData());
-        QCOMPARE(picture.size(), form->picture().size());
+        QVERIFY(clipboard_has_picture());
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasText());
+        const QImage picture = clipboard_picture(form->picture().devicePixelRatio());
+        QCOMPARE(picture, form->picture());
         QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
 
         // The paste font size changes the picture; the list's change publishes.
@@ -387,9 +386,7 @@ private slots:
         ui.SymbolTabControl->setCurrentIndex(4);
         choose_text(ui.FontSizeCombo, QStringLiteral("36"));
         QVERIFY(form->picture().height() > at_default.height());
-        QCOMPARE(
-            qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).size(),
-            form->picture().size());
+        QCOMPARE(clipboard_picture().size(), form->picture().size());
 
         // Back to text mode: the Top line's text again.
         composite_mode(false);
@@ -408,9 +405,7 @@ private slots:
                                               : worked_frame);
             click(ui.ClipboardButton);
             buffers[i] = form->picture().constBits();
-            // A deep copy: holding the picture itself would keep it from reuse.
-            pictures[i] =
-                qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).copy();
+            pictures[i] = clipboard_picture(form->picture().devicePixelRatio());
             QCOMPARE(pictures[i], form->picture());
         }
         QVERIFY(buffers[1] != buffers[0]);
@@ -429,7 +424,7 @@ private slots:
         const QString line(10000, QChar(0x00E4));
         ui.TopDisplayEdit->setText(line);
         click(ui.ClipboardButton);
-        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+        QVERIFY(!clipboard_has_picture());
         QCOMPARE(clipboard_text(), line);
         // The last picture drawn stays the picture, not the one before it.
         QCOMPARE(form->picture(), before);

@@ -5,7 +5,8 @@
 # Composite mode at paste size 36, a frame with a composite symbol built from
 # the keyboard: image/png and image/svg+xml, no text; the PNG holds the
 # composite symbol's strokes and the line's text, where the SVG drawing,
-# drawn by rsvg-convert, puts them.
+# drawn by rsvg-convert, puts them; it is 8-bit grey, and the frame's rules
+# are drawn lines (tests/app/check_rules.py).
 # Usage: test_paste_formats_x11.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -92,6 +93,8 @@ for scale in 1 2; do
     echo "scale $scale:"
     /usr/bin/python3 "$here/check_picture_parts.py" "$work/picture.png" "$work/picture.svg" \
         composite-symbol top-line frame-lines || fail "the picture read back at scale $scale"
+    /usr/bin/python3 "$here/check_rules.py" "$work/picture.png" "$scale" ||
+        fail "the frame's rules at scale $scale"
     quit_program
 done
 echo "paste formats under X: text, UTF8_STRING and HTML read by LibreOffice; PNG and SVG of a composite frame: ok"

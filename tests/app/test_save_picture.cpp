@@ -98,7 +98,7 @@ private slots:
         drive::choose_text(ui.FontSizeCombo, QStringLiteral("12"));
         const QMimeData *text = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(text->text(), QStringLiteral("a<"));
-        QVERIFY(!text->hasImage());
+        QVERIFY(!clipboard_has_picture());
         const QByteArray html = text->data(QStringLiteral("text/html"));
         QVERIFY2(html.contains("font-family:'Sorvik';font-size:12pt\">a&lt;</span>"),
                  html.constData());
@@ -107,8 +107,7 @@ private slots:
         const QMimeData *picture = QGuiApplication::clipboard()->mimeData();
         QVERIFY(!picture->hasText() && !picture->hasHtml());
         QVERIFY(picture->formats().contains(QStringLiteral("image/png")));
-        QCOMPARE(QImage::fromData(picture->data(QStringLiteral("image/png")), "PNG"),
-                 form->picture().convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(clipboard_picture(form->picture().devicePixelRatio()), form->picture());
         const QByteArray svg = picture->data(QStringLiteral("image/svg+xml"));
         QVERIFY(svg.startsWith("<?xml") && svg.contains("id=\"composite-symbol\""));
     }

@@ -159,10 +159,9 @@ private slots:
         start();
         QVERIFY(ui.EditTabControl->isTabVisible(1));
         QCOMPARE(ui.EditTabControl->tabText(0), QStringLiteral("Top"));
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        QVERIFY(data->hasImage());
-        QVERIFY(!data->hasText());
-        const QImage picture = qvariant_cast<QImage>(data->imageData());
+        QVERIFY(clipboard_has_picture());
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasText());
+        const QImage picture = clipboard_picture();
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), form->picture().size());
         QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::white));

@@ -8,10 +8,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -120,6 +123,22 @@ public:
             messages << text;
     }
 };
+
+// The picture the clipboard offers, as other programs read it: its PNG bytes,
+// as the renderer's format at `ratio` device pixels per logical unit. A null
+// image when the clipboard offers no PNG.
+inline QImage clipboard_picture(qreal ratio = 1) {
+    QImage png =
+        QImage::fromData(
+            QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG")
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    png.setDevicePixelRatio(ratio);
+    return png;
+}
+
+inline bool clipboard_has_picture() {
+    return QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png"));
+}
 
 namespace drive {
 

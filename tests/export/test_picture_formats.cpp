@@ -1,12 +1,17 @@
-// The picture's other forms beside the PNG: the SVG drawing, read by an
-// independent renderer (rsvg-convert), and the HTML copy of the Top line.
+// The picture's forms: its PNG bytes and how the clipboard hands them over,
+// the SVG drawing, read by an independent renderer (rsvg-convert), and the
+// HTML copy of the Top line.
 #include "clipboard.h"
 #include "codemap.h"
+#include "picture_png.h"
 #include "picture_svg.h"
 #include "renderer.h"
 #include "symbol_string.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
@@ -14,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -24,22 +30,46 @@ int ink(QRgb c) {
     return 255 - qGray(c);
 }
 
-// Intersection over union of two pictures' ink: with `threshold` 0 each pixel
-// counts by its darkness, so antialiased edges weigh as much as they show;
-// else a pixel counts whole when its ink reaches the threshold.
-double ink_iou(const QImage &a, const QImage &b, int threshold = 0) {
+// Intersection over union of two pictures' ink, each pixel's ink met by the
+// most of the other's within a row above or below: the PNG puts rules and
+// horizontal strokes on whole rows, up to half a row from the outline. With
+// `threshold` 0 each pixel counts by its darkness, so antialiased edges weigh
+// as much as they show; else a pixel counts whole when its ink reaches the
+// threshold. Rows in `skip` are left out.
+double ink_iou(const QImage &a, const QImage &b, int threshold = 0, const QList<int> &skip = {}) {
+    auto ink_of = [&](const QImage &image, int x, int y) {
+        const int v = image.valid(x, y) ? ink(image.pixel(x, y)) : 0;
+        return threshold > 0 ? (v >= threshold) * 255 : v;
+    };
+    auto near = [&](const QImage &image, int x, int y) {
+        return std::max({ink_of(image, x, y - 1), ink_of(image, x, y), ink_of(image, x, y + 1)});
+    };
     double both = 0, either = 0;
-    for (int y = 0; y < a.height(); ++y)
+    for (int y = 0; y < a.height(); ++y) {
+        if (skip.contains(y))
+            continue;
         for (int x = 0; x < a.width(); ++x) {
-            int p = ink(a.pixel(x, y)), q = ink(b.pixel(x, y));
-            if (threshold > 0) {
-                p = p >= threshold;
-                q = q >= threshold;
-            }
-            both += std::min(p, q);
-            either += std::max(p, q);
+            const int p = ink_of(a, x, y), q = ink_of(b, x, y);
+            both += std::min(p, near(b, x, y)) + std::min(q, near(a, x, y));
+            either += p + q;
         }
+    }
     return either == 0 ? 0 : both / either;
+}
+
+// Rows where either picture has a rule (at least half the width inked), and a
+// row either side: the PNG draws rules a whole row or more thick, the
+// drawing as thin as the outline. Their rows are checked with the renderer.
+QList<int> rule_rows(const QImage &a, const QImage &b) {
+    QList<int> rows;
+    for (int y = 0; y < a.height(); ++y) {
+        int inked = 0;
+        for (int x = 0; x < a.width(); ++x)
+            inked += std::max(ink(a.pixel(x, y)), ink(b.pixel(x, y))) >= 96;
+        if (inked >= a.width() / 2)
+            rows << y - 1 << y << y + 1;
+    }
+    return rows;
 }
 
 // The SVG drawn by rsvg-convert at `size` pixels, over white.
@@ -85,6 +115,78 @@ private slots:
         const int id = QFontDatabase::addApplicationFont(path);
         QVERIFY2(id >= 0, qPrintable(path));
         font = QFont(QFontDatabase::applicationFontFamilies(id).value(0));
+    }
+
+    void png_reads_back_data() {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<int>("colour_type"); // IHDR: 0 grey, 6 RGBA
+        const QString symbol = codemap::composite_items()[1];
+        for (float s : {1.0f, 2.0f}) {
+            QImage picture;
+            QVERIFY(
+                SymbolRenderer().render({worked_frame, worked_weld, font, symbol, 12, s}, picture));
+            QTest::addRow("picture, scale %g", double(s)) << picture << 0;
+        }
+        QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+        one.fill(Qt::black);
+        QTest::newRow("one black pixel") << one << 0;
+        QImage red(40, 7, QImage::Format_ARGB32_Premultiplied);
+        red.fill(Qt::white);
+        red.setPixel(39, 6, qRgb(255, 0, 0));
+        QTest::newRow("a coloured last pixel") << red << 6;
+        QImage clear(5, 3, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        QTest::newRow("transparent") << clear << 6;
+    }
+
+    // The PNG is the picture, pixel for pixel: 8-bit grey when the picture is
+    // opaque grey, else whatever Qt's writer makes of it.
+    void png_reads_back() {
+        QFETCH(QImage, image);
+        QFETCH(int, colour_type);
+        const QByteArray png = picture_png(image);
+        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+        QCOMPARE(int(png[25]), colour_type);
+        QImage back = QImage::fromData(png, "PNG");
+        back.setDevicePixelRatio(image.devicePixelRatio());
+        QCOMPARE(back.size(), image.size());
+        QCOMPARE(back.convertToFormat(QImage::Format_ARGB32),
+                 image.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(back.dotsPerMeterX(), image.dotsPerMeterX());
+    }
+
+    // Whatever a program asks, it gets the PNG of the last picture put, whole:
+    // also at once after a put, while the encoder still works on earlier ones.
+    void clipboard_offers_the_last_picture() {
+        QThreadPool encoder;
+        encoder.setMaxThreadCount(1);
+        QImage pictures[2];
+        const QString symbol = codemap::composite_items()[1];
+        QVERIFY(SymbolRenderer().render({worked_frame, worked_frame, font, symbol, 36, 2},
+                                        pictures[0]));
+        QVERIFY(
+            SymbolRenderer().render({worked_weld, worked_frame, font, symbol, 36, 2}, pictures[1]));
+        int made = 0;
+        for (int i = 0; i < 20; ++i) {
+            const QImage &picture = pictures[i % 2];
+            copy_picture_to_clipboard(
+                picture, [&made] { return QByteArray::number(++made); }, encoder);
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            QCOMPARE(data->formats(), QStringList({png_mime_type, svg_mime_type}));
+            if (i % 3 == 2)
+                continue; // never asked for: the next put drops it
+            QImage read = QImage::fromData(data->data(png_mime_type), "PNG");
+            read.setDevicePixelRatio(picture.devicePixelRatio());
+            QCOMPARE(read.convertToFormat(picture.format()), picture);
+            QCOMPARE(data->data(png_mime_type), data->data(png_mime_type));
+        }
+        // The drawing is made when asked for, once.
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(made, 0);
+        QCOMPARE(data->data(svg_mime_type), QByteArray("1"));
+        QCOMPARE(data->data(svg_mime_type), QByteArray("1"));
+        QCOMPARE(made, 1);
+        QVERIFY(!data->hasImage() && !data->hasText());
     }
 
     void svg_draws_as_the_png_data() {
@@ -149,7 +251,9 @@ private slots:
         // where two rasterisers' coverage of one edge differs by a good part
         // of the pixel: there the pixels with ink are compared, at scale 2 the
         // ink itself. A glyph out of place or drawn differently fails both.
-        const double any_ink = ink_iou(png, drawn, 1), weighed = ink_iou(png, drawn);
+        const QList<int> rules = rule_rows(png, drawn);
+        const double any_ink = ink_iou(png, drawn, 1, rules),
+                     weighed = ink_iou(png, drawn, 0, rules);
         qInfo("ink IoU: pixels with ink %.3f, ink weighed %.3f", any_ink, weighed);
         QVERIFY2(any_ink >= 0.9, qPrintable(QString::number(any_ink)));
         if (scale >= 2)

@@ -31,6 +31,23 @@ QPoint device_pixel(const QImage &image, qreal x, qreal y) {
     return {int(std::floor(x * s)), int(std::floor(y * s))};
 }
 
+// How far a frame line may lie from its place, in logical units: the upper
+// and lower lines lie on the rows of the rules they continue, and the Bottom
+// line moves by up to a row to share the Top line's lower rule.
+qreal line_reach(qreal s) {
+    return 1 + 1 / s;
+}
+
+// Ink within line_reach of (x, y), straight above or below.
+bool ink_near(const QImage &image, qreal x, qreal y) {
+    const qreal s = image.devicePixelRatio();
+    for (qreal dy = -line_reach(s); dy <= line_reach(s); dy += 1 / s)
+        if (is_ink(image.pixel(
+                device_pixel(image, x, std::clamp(y + dy, 0.0, image.height() / s - 0.01)))))
+            return true;
+    return false;
+}
+
 // Bounding box of the ink at or right of column `from`.
 QRect ink_box(const QImage &image, int from = 0) {
     QRect box;
@@ -59,27 +76,29 @@ struct GlyphAt {
     qsizetype run = -1, index = -1;
 };
 
-// The scene drawn from the glyphs' outlines at their exact positions, with the
-// frame lines as the renderer draws them; `moved` is drawn one device pixel
-// right of its place.
+// The scene drawn from the glyphs' outlines at their exact places across (and
+// on the renderer's quarter rows down, which choose the rules' rows), with the
+// frame lines; `moved` is drawn one device pixel right of its place.
 QImage outline_reference(const SymbolScene &scene, qreal s, GlyphAt moved = {}) {
     QImage image(scene.layout.width, scene.layout.height, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(s);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     for (qsizetype r = 0; r < scene.runs.size(); ++r) {
         const QGlyphRun &run = scene.runs[r];
         for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
-            const QPointF shift(r == moved.run && i == moved.index ? 1 / s : 0, 0);
-            p.fillPath(run.rawFont()
-                           .pathForGlyph(run.glyphIndexes()[i])
-                           .translated(run.positions()[i] + shift),
+            const QPointF at = run.positions()[i] * s;
+            const QPointF origin(at.x() + (r == moved.run && i == moved.index ? 1 : 0),
+                                 std::round(at.y() * glyph_subpixels) / glyph_subpixels);
+            p.fillPath(device_outline(run.rawFont(), run.glyphIndexes()[i], float(s), origin),
                        Qt::black);
         }
     }
-    p.setPen(QPen(Qt::black, frame_line_width, Qt::SolidLine, Qt::FlatCap));
-    p.drawLines(scene.lines);
+    p.setPen(Qt::NoPen);
+    for (const QRect &r : scene.line_pixels)
+        p.fillRect(r, Qt::black);
+    p.end();
+    image.setDevicePixelRatio(s);
     return image;
 }
 
@@ -121,6 +140,70 @@ Departure ink_departure(const QImage &picture, const QImage &reference, const QR
 // quarter-pixel positions, up to an eighth of a pixel from the exact one.
 bool close_to(const Departure &d) {
     return d.total <= 0.3 && d.most <= 112;
+}
+
+// A horizontal rule found in a picture, measured along the columns it spans.
+struct Rule {
+    int top = 0, bottom = 0; // rows [top, bottom) that at least 80 % of the columns ink
+    int main_row_least = 0;  // least ink of its most inked row, over the columns
+    double spread = 0;       // (most - least) / median of a column's ink over the rule's rows
+};
+
+// The rules of `picture` in the columns [from, to): runs of rows that at least
+// 80 % of the columns ink, measured from `ends` columns in from either end of
+// the main row's ink (where the strokes of arrows, tails and frame ends leave). A column's ink
+// counts the row above and below the run too, where a grey rule spills; columns where a stroke
+// meets the rule (ink two rows away) are left out.
+QList<Rule> rules_in(const QImage &picture, int from, int to, int ends) {
+    auto ink_at = [&](int x, int y) {
+        return y >= 0 && y < picture.height() ? ink(picture.pixel(x, y)) : 0;
+    };
+    QList<Rule> rules;
+    for (int y = 0; y < picture.height();) {
+        auto covered = [&](int row) {
+            int n = 0;
+            for (int x = from; x < to; ++x)
+                n += ink_at(x, row) >= 128;
+            return n >= 0.8 * (to - from);
+        };
+        if (!covered(y)) {
+            ++y;
+            continue;
+        }
+        Rule rule{y, y};
+        while (rule.bottom < picture.height() && covered(rule.bottom))
+            ++rule.bottom;
+        y = rule.bottom;
+        QList<int> sums;
+        int main_row = rule.top, main_ink = -1;
+        for (int r = rule.top; r < rule.bottom; ++r) {
+            int row_ink = 0;
+            for (int x = from; x < to; ++x)
+                row_ink += ink_at(x, r);
+            if (row_ink > main_ink)
+                main_row = r, main_ink = row_ink;
+        }
+        int first = from, last = to - 1;
+        while (first < last && ink_at(first, main_row) < 128)
+            ++first;
+        while (last > first && ink_at(last, main_row) < 128)
+            --last;
+        rule.main_row_least = 255;
+        for (int x = first + ends; x <= last - ends; ++x) {
+            if (ink_at(x, rule.top - 2) > 8 || ink_at(x, rule.bottom + 1) > 8)
+                continue;
+            int sum = 0;
+            for (int r = rule.top - 1; r <= rule.bottom; ++r)
+                sum += ink_at(x, r);
+            sums.append(sum);
+            rule.main_row_least = std::min(rule.main_row_least, ink_at(x, main_row));
+        }
+        std::sort(sums.begin(), sums.end());
+        rule.spread =
+            sums.isEmpty() ? 1 : double(sums.last() - sums.first()) / sums[sums.size() / 2];
+        rules.append(rule);
+    }
+    return rules;
 }
 
 QStringList symbol_list() {
@@ -167,6 +250,9 @@ private slots:
     void too_large();
     void glyphs_match_their_outlines_data();
     void glyphs_match_their_outlines();
+    void rules_are_crisp_and_even_data();
+    void rules_are_crisp_and_even();
+    void hinting_of_the_font_changes_nothing();
 };
 
 void TestRenderer::initTestCase() {
@@ -327,23 +413,29 @@ void TestRenderer::frame_lines() {
     const float yB = get_bottom_composite_line_y(image_margin, l.T);
     const float xR = l.W1 + 1;
     const bool right = s > 1;
-    auto ink_at = [&](qreal x, qreal y) { return is_ink(image.pixel(device_pixel(image, x, y))); };
+    auto ink_at = [&](qreal x, qreal y) {
+        return image.valid(device_pixel(image, x, y)) &&
+               is_ink(image.pixel(device_pixel(image, x, y)));
+    };
+    auto line_near = [&](qreal x, qreal y) { return ink_near(image, x, y); };
     for (qreal x = 2.75; x < xR - 0.25; x += 0.5) {
-        QVERIFY2(ink_at(x, yT), qPrintable(QStringLiteral("upper line at x = %1").arg(x)));
-        QVERIFY2(ink_at(x, yB), qPrintable(QStringLiteral("lower line at x = %1").arg(x)));
+        QVERIFY2(line_near(x, yT), qPrintable(QStringLiteral("upper line at x = %1").arg(x)));
+        QVERIFY2(line_near(x, yB), qPrintable(QStringLiteral("lower line at x = %1").arg(x)));
+        const qreal clear = line_reach(s) + 0.5;
         if (x > 4 && x < xR - 1.5)
-            QVERIFY(!ink_at(x, yT - 1.5) && !ink_at(x, yT + 1.5) && !ink_at(x, yB - 1.5) &&
-                    !ink_at(x, yB + 1.5));
+            QVERIFY(!ink_at(x, yT - clear) && !ink_at(x, yT + clear) && !ink_at(x, yB - clear) &&
+                    !ink_at(x, yB + clear));
     }
-    for (qreal y = yT + 0.25; y < yB - 0.25; y += 0.5) {
+    for (qreal y = yT + line_reach(s); y < yB - line_reach(s); y += 0.5) {
         QVERIFY2(ink_at(2.5, y), qPrintable(QStringLiteral("left line at y = %1").arg(y)));
         if (y > yT + 1.5 && y < yB - 1.5) {
             QCOMPARE(ink_at(xR, y), right);
             QVERIFY(!ink_at(1, y) && !ink_at(4, y) && !ink_at(xR - 1.5, y) && !ink_at(xR + 1.5, y));
         }
     }
-    // Nothing beyond the box.
-    QVERIFY(ink_box(image).contains(device_pixel(image, 2.5, yT)));
+    // The box's corner within a pixel of its place, and nothing beyond the box.
+    const QPoint corner = device_pixel(image, 2.5, yT);
+    QVERIFY((ink_box(image).topLeft() - corner).manhattanLength() <= 2);
     QVERIFY(!ink_box(image, device_pixel(image, xR + 1, 0).x()).isValid());
     QVERIFY(!ink_at(2.5, yT - 1.5) && !ink_at(2.5, yB + 1.5));
 }
@@ -393,7 +485,7 @@ void TestRenderer::composite_symbols() {
 
     auto ink_at = [&](qreal x, qreal y) { return is_ink(image.pixel(device_pixel(image, x, y))); };
     int checked = 0;
-    for (qreal y = yT + 0.25; y < yB - 0.25; y += 0.5) {
+    for (qreal y = yT + line_reach(s); y < yB - line_reach(s); y += 0.5) {
         QVERIFY(ink_at(2.5, y));
         if (y > yT + 1.5 && y < yB - 1.5 && !reach.contains(xR, y)) {
             QCOMPARE(ink_at(xR, y), s > 1);
@@ -402,9 +494,9 @@ void TestRenderer::composite_symbols() {
     }
     for (qreal x = 2.75; x < xR - 0.25; x += 0.5) {
         if (!reach.contains(x, yT))
-            QVERIFY(ink_at(x, yT));
+            QVERIFY(ink_near(image, x, yT));
         if (!reach.contains(x, yB))
-            QVERIFY(ink_at(x, yB));
+            QVERIFY(ink_near(image, x, yB));
     }
     QVERIFY2(checked > 0 || reach.right() >= xR, "right side left unchecked");
 }
@@ -441,7 +533,9 @@ void TestRenderer::text_placement() {
     QVERIFY(top_ink.isValid() && bottom_ink.isValid());
 
     const qreal drop = (get_bottom_line_y(image_margin, l.T) - image_margin) * s;
-    QVERIFY2(std::abs(bottom_ink.top() - top_ink.top() - drop) <= 1,
+    // Within a pixel of its place and a row it may move to share the Top
+    // line's lower rule.
+    QVERIFY2(std::abs(bottom_ink.top() - top_ink.top() - drop) <= 2,
              qPrintable(QStringLiteral("%1 -> %2, expected %3 lower")
                             .arg(top_ink.top())
                             .arg(bottom_ink.top())
@@ -613,8 +707,13 @@ void TestRenderer::glyphs_match_their_outlines() {
     QVERIFY(inked >= 2 * worked_frame.size());
     qInfo("worst departure %.3f, a pixel %d", worst.total, worst.most);
 
-    // The check sees a glyph one pixel off: a frame glyph of the Top line and the symbol.
-    for (const GlyphAt g : {GlyphAt{0, 3}, GlyphAt{2, 0}}) {
+    // The check sees a glyph one pixel off: a frame glyph of the Top line and
+    // the symbol. Below 10 px a frame glyph is mostly its rules, which its
+    // neighbours' rules continue.
+    QList<GlyphAt> moved_glyphs = {GlyphAt{2, 0}};
+    if (text_size(paste) >= 10)
+        moved_glyphs.append(GlyphAt{0, 3});
+    for (const GlyphAt g : moved_glyphs) {
         const QImage moved = outline_reference(scene, s, g);
         QVERIFY(
             !close_to(ink_departure(moved, reference, glyph_cell(scene.runs[g.run], g.index, s))));
@@ -643,6 +742,82 @@ void TestRenderer::missing_characters_from_another_face() {
     const Departure d = ink_departure(picture, reference, glyph_cell(scene.runs[1], 0, 2));
     QVERIFY(d.total > 0);
     QVERIFY(close_to(d));
+}
+
+void TestRenderer::rules_are_crisp_and_even_data() {
+    QTest::addColumn<int>("paste");
+    QTest::addColumn<float>("s");
+    for (int paste : {10, 20, 36})
+        for (float s : {1.0f, 2.0f})
+            QTest::addRow("%d s=%g", paste, double(s)) << paste << s;
+}
+
+// Frame rules and the weld reference line are drawn lines: each on whole rows,
+// its main row near black in every column, and a column's ink the same all
+// along it, also where the overhangs of neighbouring glyphs overlap. The
+// composite frame's lines continue the rules without a gap.
+void TestRenderer::rules_are_crisp_and_even() {
+    QFETCH(int, paste);
+    QFETCH(float, s);
+    if (rule_bands(QRawFont::fromFont(font)).isEmpty())
+        QSKIP("the symbol font is not built");
+    QString letters;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        letters += QChar(codemap::framed_datum_letter(c));
+    // Two welding symbols on one reference line: the first without its tail,
+    // the second without its arrow.
+    const QString weld =
+        worked_weld.chopped(1) + QString(8, QChar(codemap::weld_space)) + worked_weld.mid(1);
+    const RenderInput frames = input(letters, worked_frame, symbol_list()[0], paste, s);
+    const RenderInput welds = input(weld, QString(), QString(), paste, s);
+    QImage frame_picture, weld_picture;
+    QVERIFY(renderer.render(frames, frame_picture));
+    QVERIFY(renderer.render(welds, weld_picture));
+
+    // Right of the composite frame, where both lines have text.
+    const RenderLayout l = layout_symbol_image(frames);
+    const int from = int(std::ceil((l.W1 + 1) * s));
+    const int to = int((l.W1 + std::min(l.Wt, l.Wb)) * s);
+    const int ends = int(3 * s);
+    const QList<Rule> frame_rules = rules_in(frame_picture, from, to, ends);
+    const QList<Rule> weld_rules = rules_in(weld_picture, 0, weld_picture.width(), ends);
+    QVERIFY2(frame_rules.size() >= 3,
+             qPrintable(QStringLiteral("%1 frame rules").arg(frame_rules.size())));
+    QCOMPARE(weld_rules.size(), 1);
+    for (const Rule &r : frame_rules + weld_rules) {
+        const QString where = QStringLiteral("rows %1..%2: main row %3, spread %4")
+                                  .arg(r.top)
+                                  .arg(r.bottom - 1)
+                                  .arg(r.main_row_least)
+                                  .arg(r.spread);
+        QVERIFY2(r.main_row_least >= 200 && r.spread <= 0.1, qPrintable(where));
+    }
+
+    // The box's upper and lower lines lie on the outer rules' rows, unbroken
+    // from the box's left side to the Top line.
+    const int left = device_pixel(frame_picture, 2.5, 0).x();
+    for (const Rule &r : {frame_rules.constFirst(), frame_rules.constLast()})
+        for (int x = left; x < from; ++x)
+            for (int y = r.top; y < r.bottom; ++y)
+                QVERIFY2(ink(frame_picture.pixel(x, y)) >= 200,
+                         qPrintable(QStringLiteral("frame line at %1, %2").arg(x).arg(y)));
+}
+
+// The font given is the Top line's, whatever hinting its widget asks for; the
+// picture is the same under each.
+void TestRenderer::hinting_of_the_font_changes_nothing() {
+    QImage pictures[3];
+    const QFont::HintingPreference hinting[3] = {QFont::PreferNoHinting, QFont::PreferFullHinting,
+                                                 QFont::PreferVerticalHinting};
+    for (int i = 0; i < 3; ++i) {
+        QFont hinted(font);
+        hinted.setHintingPreference(hinting[i]);
+        SymbolRenderer own;
+        QVERIFY(
+            own.render({worked_frame, worked_frame, hinted, symbol_list()[0], 11, 1}, pictures[i]));
+    }
+    QCOMPARE(pictures[1], pictures[0]);
+    QCOMPARE(pictures[2], pictures[0]);
 }
 
 QTEST_MAIN(TestRenderer)
