@@ -6,12 +6,12 @@
 #include "clipboard.h"
 #include "codemap.h"
 #include "frame_check.h"
+#include "picture_png.h"
 #include "picture_svg.h"
 #include "renderer.h"
 #include "save_picture.h"
 #include "text_form.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -273,10 +273,9 @@ std::optional<QByteArray> rendered(const Callout &c, const Options &o, Drawing &
     QImage image;
     if (!drawing.renderer.render(in, image))
         return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    // The same bytes the clipboard offers.
+    const QByteArray png = picture_png(image);
+    if (png.isEmpty())
         return std::nullopt;
     return png;
 }
