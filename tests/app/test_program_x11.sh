@@ -16,17 +16,6 @@ min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
 max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
 [ -n "$min" ] && [ "$min" = "$max" ] || fail "window size not fixed: $hints"
 
-# Waits until the CLIPBOARD holds $1.
-clipboard_holds() {
-    text=
-    for _ in $(seq 100); do
-        text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
-        [ "$text" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "clipboard holds '$text', not '$1'"
-}
-
 # The Top line has the focus from the start: typing needs no click, and every
 # key release publishes the Top line.
 xdotool windowfocus --sync "$win"

@@ -9,17 +9,6 @@ set -euo pipefail
 program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
-# Waits until the CLIPBOARD holds $1.
-clipboard_holds() {
-    text=
-    for _ in $(seq 100); do
-        text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
-        [ "$text" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "clipboard holds '$text', not '$1'"
-}
-
 start_program
 xdotool windowfocus --sync "$win"
 

@@ -17,6 +17,17 @@ need() { command -v "$1" >/dev/null || fail "$1 is missing: install $2 (scripts/
 need xdotool xdotool
 need xclip xclip
 
+# Waits until the CLIPBOARD holds $1.
+clipboard_holds() {
+    text=
+    for _ in $(seq 100); do
+        text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
+        [ "$text" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "clipboard holds '$text', not '$1'"
+}
+
 # Starts the program on the xcb platform (environment settings may precede the
 # call) and sets `pid` and `win`, its main window.
 start_program() {
