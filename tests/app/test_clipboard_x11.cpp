@@ -83,12 +83,7 @@ private slots:
         const WindowControls ui(&form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        drive::choose(ui.SymbolCombobox, 1);
-        drive::type(ui.ToleranceText, QStringLiteral("0.5"));
-        ui.SymbolTabControl->setCurrentIndex(4);
-        drive::choose_text(ui.FontSizeCombo, QStringLiteral("36"));
-        drive::click(ui.ImageOnly);
-        drive::choose(ui.Composite, 1);
+        drive::build_composite_frame(ui);
         const QImage png = QImage::fromData(
             xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")}),
             "PNG");

@@ -47,16 +47,6 @@ class TestSavePicture : public QObject {
         QTest::keyClick(ui.TopDisplayEdit, Qt::Key_S, Qt::ControlModifier);
     }
 
-    // A frame in the Top line, paste size 36, composite mode with its first symbol.
-    void composite_frame() {
-        drive::choose(ui.SymbolCombobox, 1);
-        drive::type(ui.ToleranceText, QStringLiteral("0.5"));
-        ui.SymbolTabControl->setCurrentIndex(4);
-        drive::choose_text(ui.FontSizeCombo, QStringLiteral("36"));
-        drive::click(ui.ImageOnly);
-        drive::choose(ui.Composite, 1);
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(temp.isValid());
@@ -103,7 +93,7 @@ private slots:
         QVERIFY2(html.contains("font-family:'Sorvik';font-size:12pt\">a&lt;</span>"),
                  html.constData());
 
-        composite_frame();
+        drive::build_composite_frame(ui);
         const QMimeData *picture = QGuiApplication::clipboard()->mimeData();
         QVERIFY(!picture->hasText() && !picture->hasHtml());
         QVERIFY(picture->formats().contains(QStringLiteral("image/png")));
@@ -115,7 +105,7 @@ private slots:
     // The picture the clipboard holds, in a PNG and an SVG file; with
     // composite mode off, the simple layout of the same lines.
     void saves_png_and_svg() {
-        composite_frame();
+        drive::build_composite_frame(ui);
         const QString png = temp.filePath(QStringLiteral("frame.png"));
         save_as(png);
         QCOMPARE(dialogs->asked, 1);

@@ -190,4 +190,15 @@ inline void type(QWidget *w, const QString &text) {
     QTest::keyClicks(w, text);
 }
 
+// A frame in the Top line, paste size 36, composite mode with its first
+// symbol: a picture on the clipboard.
+inline void build_composite_frame(const WindowControls &ui) {
+    choose(ui.SymbolCombobox, 1);
+    type(ui.ToleranceText, QStringLiteral("0.5"));
+    ui.SymbolTabControl->setCurrentIndex(4);
+    choose_text(ui.FontSizeCombo, QStringLiteral("36"));
+    click(ui.ImageOnly);
+    choose(ui.Composite, 1);
+}
+
 } // namespace drive
