@@ -37,7 +37,8 @@ deb=$(ls "$out"/sorvik-wizard_*.deb)
     fail "package file name $deb"
 
 files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
-for f in ./usr/bin/sorvik-wizard ./usr/share/sorvik-wizard/sorvik.ttf \
+for f in ./usr/bin/sorvik-wizard ./usr/lib/sorvik-wizard/modules/sorvik-window.so \
+    ./usr/share/sorvik-wizard/sorvik.ttf \
     ./usr/share/sorvik-wizard/sorvikn.ttf ./usr/share/applications/sorvik-wizard.desktop \
     ./usr/share/icons/hicolor/scalable/apps/sorvik-wizard.svg \
     ./usr/share/icons/hicolor/256x256/apps/sorvik-wizard.png ./usr/share/doc/sorvik-wizard/OFL.txt \

@@ -1,0 +1,25 @@
+// The window module's entry: what main() did for the window before the
+// window moved out of the program's own file.
+#include "window_module.h"
+#include "bundled_font.h"
+#include "main_window.h"
+#include "startup_report.h"
+
+#include <QApplication>
+
+extern "C" __attribute__((visibility("default"))) int sorvik_window_main(int *argc, char **argv,
+                                                                         const char *version) {
+    QApplication app(*argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sorvik Wizard"));
+    QApplication::setApplicationVersion(QString::fromUtf8(version));
+    QApplication::setDesktopFileName(QStringLiteral("sorvik-wizard"));
+    // Without the font the program still runs, in the default font.
+    register_bundled_font(QCoreApplication::applicationDirPath());
+    MainWindow window;
+    reportStartupWhenAsked(&window);
+    window.show();
+    return app.exec();
+}
+
+// The declaration the program calls through must match this definition.
+static_assert(std::is_same_v<WindowEntry, decltype(&sorvik_window_main)>);
