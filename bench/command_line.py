@@ -1,10 +1,15 @@
 """Command-line benchmark: one `render --format svg` process against a minimal
 Qt GUI program that loads the font from its bytes and writes one glyph's
 outline as SVG (render_minimal), and a batch of 1000 callouts rendered to SVG
-files against one single render. Runs in turns; wall and CPU time (user plus
-system, from the kernel's accounting of each finished process) and peak memory,
+files against one single render: into an empty folder ("batch new"), again
+over the same drawings ("batch again", which leaves every file as it is), and
+over drawings that all change ("batch changed": two paste sizes in turns, so
+each file is replaced). Runs in turns; wall and CPU time (user plus system,
+from the kernel's accounting of each finished process) and peak memory,
 medians. Each output is checked before anything is timed."""
+import itertools
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -16,7 +21,9 @@ CALLOUTS = ["pos dia .005 M | A | B | C", "flat .002", "perp .010 | A", "sp .2 |
             "circ .001", "pos dia 0 M | A | B M | C", "ang .01 | A | B"]
 
 
-def run_once(cmd, env):
+def run_once(cmd, env, before=None):
+    if before:
+        before()
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(proc.pid, 0)
@@ -40,32 +47,52 @@ def main():
             f.write("# 1000 typical callouts\n")
             for i in range(1000):
                 f.write(f"frame{i:04}\t{CALLOUTS[i % len(CALLOUTS)]}\n")
-        out_svg, out_dir = os.path.join(work, "one.svg"), os.path.join(work, "svg")
+        out_svg = os.path.join(work, "one.svg")
+        new_dir, again_dir, changed_dir = (os.path.join(work, n) for n in ("new", "again", "changed"))
+        batch = [program, "render", "--batch", batch]
+        sizes = itertools.cycle(["36", "37"])  # every run changes every drawing
         commands = {
-            "render": [program, "render", "--format", "svg", "-o", out_svg, CALLOUTS[0]],
-            "minimal": [os.path.join(bin_dir, "render_minimal"), os.path.join(bin_dir, "sorvik.ttf")],
-            "batch": [program, "render", "--batch", batch, "--outdir", out_dir],
+            "render": ([program, "render", "--format", "svg", "-o", out_svg, CALLOUTS[0]], None),
+            "minimal": ([os.path.join(bin_dir, "render_minimal"),
+                         os.path.join(bin_dir, "sorvik.ttf")], None),
+            "batch new": (batch + ["--outdir", new_dir],
+                          lambda: shutil.rmtree(new_dir, ignore_errors=True)),
+            "batch again": (batch + ["--outdir", again_dir], None),
+            "batch changed": (lambda: batch + ["--outdir", changed_dir, "--size", next(sizes)],
+                              None),
         }
-        for cmd in commands.values():  # one unmeasured run each: warm caches
-            run_once(cmd, env)
+
+        def run(name):
+            cmd, before = commands[name]
+            return run_once(cmd() if callable(cmd) else cmd, env, before)
+
+        for name in commands:  # one unmeasured run each: warm caches
+            run(name)
         # The outputs first: the drawing of the frame, and one file per callout.
         with open(out_svg, encoding="utf-8") as f:
             if '<g id="top-line"' not in f.read():
                 sys.exit("render wrote no frame")
-        if len([n for n in os.listdir(out_dir) if n.endswith(".svg")]) != 1000:
-            sys.exit("the batch did not write 1000 drawings")
+        for folder in (new_dir, again_dir, changed_dir):
+            if len([n for n in os.listdir(folder) if n.endswith(".svg")]) != 1000:
+                sys.exit(f"the batch did not write 1000 drawings into {folder}")
+        # Each run of "batch changed" replaces every drawing.
+        before = open(os.path.join(changed_dir, "frame0000.svg"), "rb").read()
+        run("batch changed")
+        if open(os.path.join(changed_dir, "frame0000.svg"), "rb").read() == before:
+            sys.exit("batch changed left its drawings as they were")
         figures = {name: [] for name in commands}
         for _ in range(runs):
-            for name, cmd in commands.items():
-                figures[name].append(run_once(cmd, env))
+            for name in commands:
+                figures[name].append(run(name))
     med = {name: [statistics.median(r[i] for r in rows) for i in range(3)]
            for name, rows in figures.items()}
     print(f"medians of {runs} alternating runs each")
-    print(f"  {'':16} {'wall ms':>8} {'CPU ms':>8} {'peak MB':>8}")
+    print(f"  {'':24} {'wall ms':>8} {'CPU ms':>8} {'peak MB':>8}")
     for name, (wall, cpu, rss) in med.items():
-        print(f"  {name:16} {wall:8.1f} {cpu:8.1f} {rss:8.1f}")
-    for a, b in (("render", "minimal"), ("batch", "render")):
-        print(f"  {a + ' / ' + b:16} {med[a][0] / med[b][0]:8.2f} {med[a][1] / med[b][1]:8.2f}"
+        print(f"  {name:24} {wall:8.1f} {cpu:8.1f} {rss:8.1f}")
+    for a, b in (("render", "minimal"), ("batch new", "render"), ("batch again", "render"),
+                 ("batch changed", "render")):
+        print(f"  {a + ' / ' + b:24} {med[a][0] / med[b][0]:8.2f} {med[a][1] / med[b][1]:8.2f}"
               f" {med[a][2] / med[b][2]:8.2f}")
 
 

@@ -5,6 +5,7 @@
 #include "characteristics.h"
 #include "clipboard.h"
 #include "codemap.h"
+#include "folder_writer.h"
 #include "frame_check.h"
 #include "picture_png.h"
 #include "picture_svg.h"
@@ -19,8 +20,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QTextStream>
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -237,9 +238,11 @@ std::pair<QString, QString> lines_of(const Callout &c) {
     return {compose_frame(f.upper), f.composite ? compose_frame(f.lower) : QString()};
 }
 
-RenderInput picture_input(const Callout &c, const Options &o) {
+RenderInput picture_input(const Callout &c, const QString &top, const QString &bottom,
+                          const Options &o) {
     RenderInput in;
-    std::tie(in.top, in.bottom) = lines_of(c);
+    in.top = top;
+    in.bottom = bottom;
     in.font = symbol_font(o.size);
     if (c.frame && c.frame->composite && c.frame->composite_symbol)
         in.composite = QString(QChar(c.frame->composite_symbol));
@@ -267,7 +270,7 @@ std::optional<QByteArray> rendered(const Callout &c, const Options &o, Drawing &
         return line_html(top, symbol_font_family, o.size) + '\n';
     if (o.format == u"json")
         return c.weld ? weld_json(*c.weld) : frame_json(*c.frame);
-    const RenderInput in = picture_input(c, o);
+    const RenderInput in = picture_input(c, top, bottom, o);
     if (o.format == u"svg")
         return drawing.svg.write(drawing.renderer.scene(in), in.scale);
     QImage image;
@@ -278,6 +281,17 @@ std::optional<QByteArray> rendered(const Callout &c, const Options &o, Drawing &
     if (png.isEmpty())
         return std::nullopt;
     return png;
+}
+
+// A name in a batch is a plain file name: it may not lead out of the folder.
+bool plain_file_name(const QString &name) {
+    if (name.isEmpty() || name.front() == u'.' || name.front() == u'-')
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar ch) {
+        const char16_t u = ch.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+               u == u'_' || u == u'.' || u == u'-';
+    });
 }
 
 // One callout a line; "#" comments and blank lines skipped. Returns the lines
@@ -339,18 +353,22 @@ int render(const Options &o) {
         err() << "sorvik-wizard: cannot make the folder " << o.outdir << "\n";
         return 2;
     }
-    // A name is a plain file name: it may not lead out of the folder.
-    static const QRegularExpression safe_name(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
+    // Files are written while the next callouts are drawn.
+    FolderWriter writer(o.outdir);
+    if (!writer.isOpen()) {
+        err() << "sorvik-wizard: cannot open the folder " << o.outdir << ": " << writer.openError()
+              << "\n";
+        return 2;
+    }
     int status = 0;
-    std::vector<FileToWrite> files;
-    std::vector<int> file_lines;
+    std::vector<std::pair<int, QString>> written; // each file's line and name
     for (const auto &[number, line] : *lines) {
         const auto where = [&, n = number] {
             return o.batch + u':' + QString::number(n) + QStringLiteral(": ");
         };
         const qsizetype tab = line.indexOf(u'\t');
         const QString name = line.left(tab).trimmed();
-        if (tab < 0 || !safe_name.match(name).hasMatch()) {
+        if (tab < 0 || !plain_file_name(name)) {
             err() << where() << "error: expected NAME<TAB>CALLOUT with a plain file name\n";
             status = 2;
             continue;
@@ -361,21 +379,19 @@ int render(const Options &o) {
             status = 2;
             continue;
         }
-        const auto bytes = rendered(c, o, drawing);
+        auto bytes = rendered(c, o, drawing);
         if (!bytes) {
             err() << where() << "error: the picture is too large to draw\n";
             status = 2;
-        } else {
-            files.push_back({QDir(o.outdir).filePath(name + u'.' + o.format), *bytes, {}});
-            file_lines.push_back(number);
+            continue;
         }
+        written.push_back({number, name + u'.' + o.format});
+        writer.write(written.back().second, std::move(*bytes));
     }
-    // All files in one go: one flush to the disk for the batch.
-    if (!writeFilesAtomically(files)) {
-        for (std::size_t i = 0; i < files.size(); ++i)
-            if (!files[i].error.isEmpty())
-                err() << o.batch << ':' << file_lines[i] << ": error: cannot write "
-                      << files[i].path << ": " << files[i].error << "\n";
+    for (const FolderWriter::Failure &f : writer.finish()) {
+        const auto &[number, file] = written[f.index];
+        err() << o.batch << ':' << number << ": error: cannot write "
+              << QDir(o.outdir).filePath(file) << ": " << f.error << "\n";
         status = 2;
     }
     return status;

@@ -95,6 +95,40 @@ status 2 render --batch "$work/batch.txt" --outdir "$work/out-dir"
 grep -q 'batch.txt:2: error: expected NAME<TAB>CALLOUT' "$work/err" || fail "unsafe name: $(cat "$work/err")"
 grep -q 'batch.txt:3: error: “posn”' "$work/err" || fail "unreadable line: $(cat "$work/err")"
 
+# Rendered again: a drawing that comes out the same is left as it was, time
+# stamp and all (what depends on it is not made again); a changed one is
+# replaced whole.
+touch -d '3 days ago' "$work/out-dir/hole.svg" "$work/out-dir/face.svg"
+cp "$work/out-dir/hole.svg" "$work/hole-before.svg"
+cp "$work/out-dir/face.svg" "$work/face-before.svg"
+sed -i 's/^face\tflat .1$/face\tstr .2/' "$work/batch.txt"
+status 2 render --batch "$work/batch.txt" --outdir "$work/out-dir"
+cmp -s "$work/out-dir/hole.svg" "$work/hole-before.svg" || fail "the unchanged drawing changed"
+[ -z "$(find "$work/out-dir/hole.svg" -mmin -60)" ] || fail "the unchanged drawing was written again"
+! cmp -s "$work/out-dir/face.svg" "$work/face-before.svg" || fail "the changed drawing was kept"
+[ -n "$(find "$work/out-dir/face.svg" -mmin -60)" ] || fail "the changed drawing has its old time"
+[ "$(ls -A "$work/out-dir" | wc -l)" = 2 ] || fail "batch again left $(ls -A "$work/out-dir")"
+
+# A full disk in a batch (here a file size limit): the drawing that does not
+# fit is reported and its old file kept, no temporary file is left, and the
+# others are written.
+mkdir "$work/full"
+echo old >"$work/full/big.svg"
+printf 'small\tflat .1\nbig\tpos dia .010 M | A | B | C ; dia .004 M | A\nplain\tperp .1 | A\n' \
+    >"$work/full.txt"
+got=0
+(trap '' XFSZ && ulimit -f 8 && exec "$program" render --batch "$work/full.txt" --outdir "$work/full") \
+    2>"$work/err" || got=$?
+[ "$got" = 2 ] || fail "full disk: exited $got: $(cat "$work/err")"
+grep -qx "$work/full.txt:2: error: cannot write $work/full/big.svg: File too large" "$work/err" ||
+    fail "full disk: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" = 1 ] || fail "full disk: $(cat "$work/err")"
+[ "$(cat "$work/full/big.svg")" = old ] || fail "full disk: the old drawing changed"
+[ "$(ls -A "$work/full" | paste -sd ' ')" = 'big.svg plain.svg small.svg' ] ||
+    fail "full disk left $(ls -A "$work/full")"
+grep -q '</svg>' "$work/full/small.svg" && grep -q '</svg>' "$work/full/plain.svg" ||
+    fail "full disk: the drawings that fit are not whole"
+
 # A file that cannot be written is said as such; nothing is left half written.
 echo 'old' >"$work/kept.svg"
 status 2 render --format svg -o "$work/kept.svg/inside.svg" 'pos .1'

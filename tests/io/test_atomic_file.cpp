@@ -1,9 +1,11 @@
-// Writing a file whole or not at all, on a disk that fills up part way, and
-// the home folder the program keeps its files below.
+// Writing a file whole or not at all, alone or in a batch, on a disk that
+// fills up part way, and the home folder the program keeps its files below.
 #include "atomic_file.h"
 #include "file_size_limit.h"
+#include "folder_writer.h"
 #include "home_folder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,30 +125,97 @@ private slots:
         const QString kept = dir.filePath(QStringLiteral("large.svg"));
         QString error;
         QVERIFY(writeFileAtomically(kept, "old drawing", error));
-        std::vector<FileToWrite> files = {
-            {dir.filePath(QStringLiteral("a.svg")), "first", {}},
-            {kept, QByteArray(1'000'000, 'x'), {}},
-            {dir.filePath(QStringLiteral("missing/b.svg")), "second", {}},
-            {dir.filePath(QStringLiteral("c.svg")), "third", {}},
+        const QList<std::pair<QString, QByteArray>> files = {
+            {QStringLiteral("a.svg"), "first"},
+            {QStringLiteral("large.svg"), QByteArray(1'000'000, 'x')},
+            {QStringLiteral("c.svg"), "third"},
         };
         {
             const FileSizeLimit full(100'000);
-            QVERIFY(!writeFilesAtomically(files));
+            FolderWriter writer(dir.path());
+            for (const auto &[name, bytes] : files)
+                writer.write(name, bytes);
+            const std::vector<FolderWriter::Failure> failures = writer.finish();
+            QCOMPARE(failures.size(), 1u);
+            QCOMPARE(failures[0].index, 1u);
+            QCOMPARE(failures[0].error, QStringLiteral("File too large"));
         }
-        QCOMPARE(contents(files[0].path), QByteArray("first"));
-        QVERIFY(files[0].error.isEmpty());
+        QCOMPARE(contents(dir.filePath(QStringLiteral("a.svg"))), QByteArray("first"));
         QCOMPARE(contents(kept), QByteArray("old drawing"));
-        QCOMPARE(files[1].error, QStringLiteral("File too large"));
-        QVERIFY(!files[2].error.isEmpty());
-        QCOMPARE(contents(files[3].path), QByteArray("third"));
+        QCOMPARE(contents(dir.filePath(QStringLiteral("c.svg"))), QByteArray("third"));
         QCOMPARE(entries(dir.path()), (QStringList{"a.svg", "c.svg", "large.svg"}));
 
-        // Without the limit the same batch replaces the old file.
-        files.erase(files.begin() + 2);
-        QVERIFY(writeFilesAtomically(files));
+        // Without the limit the same batch replaces the old file, with the
+        // permissions a plain write gives.
+        FolderWriter writer(dir.path());
+        for (const auto &[name, bytes] : files)
+            writer.write(name, bytes);
+        QVERIFY(writer.finish().empty());
+        QCOMPARE(writer.unchanged(), 2u);
         QCOMPARE(contents(kept).size(), 1'000'000);
         QCOMPARE(QFileInfo(kept).permissions() & QFileDevice::WriteOther,
                  QFileDevice::Permissions());
+        QCOMPARE(entries(dir.path()), (QStringList{"a.svg", "c.svg", "large.svg"}));
+    }
+
+    // A file that already holds the bytes is left alone, time stamp and all;
+    // anything else in its place is replaced whole.
+    void batch_leaves_unchanged_files_data() {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("the same bytes") << QByteArray("<svg>frame</svg>") << false << true;
+        QTest::newRow("other bytes, the same size")
+            << QByteArray("<svg>FRAME</svg>") << false << false;
+        QTest::newRow("the bytes and more") << QByteArray("<svg>frame</svg>\n") << false << false;
+        QTest::newRow("the first bytes") << QByteArray("<svg>frame") << false << false;
+        QTest::newRow("empty") << QByteArray() << false << false;
+        QTest::newRow("a link to the same bytes")
+            << QByteArray("<svg>frame</svg>") << true << false;
+    }
+    void batch_leaves_unchanged_files() {
+        QFETCH(QByteArray, existing);
+        QFETCH(bool, link);
+        QFETCH(bool, unchanged);
+        const QByteArray drawing = "<svg>frame</svg>";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("frame.svg"));
+        const QString target =
+            dir.filePath(link ? QStringLiteral("target") : QStringLiteral("frame.svg"));
+        QString error;
+        QVERIFY(writeFileAtomically(target, existing, error));
+        if (link)
+            QVERIFY(QFile::link(target, path));
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        FolderWriter writer(dir.path());
+        writer.write(QStringLiteral("frame.svg"), drawing);
+        QVERIFY(writer.finish().empty());
+        QCOMPARE(writer.unchanged(), unchanged ? 1u : 0u);
+        QCOMPARE(contents(path), drawing);
+        QCOMPARE(QFileInfo(path).isSymLink(), false);
+        const qint64 age = QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime());
+        QCOMPARE(age > 3600, unchanged);
+        QCOMPARE(entries(dir.path()).size(), link ? 2 : 1);
+    }
+
+    // A folder that cannot be opened fails every file with its reason.
+    void batch_into_a_missing_folder() {
+        QTemporaryDir dir;
+        FolderWriter writer(dir.filePath(QStringLiteral("missing")));
+        QVERIFY(!writer.isOpen());
+        QCOMPARE(writer.openError(), QStringLiteral("No such file or directory"));
+        writer.write(QStringLiteral("a.svg"), "first");
+        writer.write(QStringLiteral("b.svg"), "second");
+        const std::vector<FolderWriter::Failure> failures = writer.finish();
+        QCOMPARE(failures.size(), 2u);
+        QCOMPARE(failures[1].index, 1u);
+        QCOMPARE(failures[1].error, writer.openError());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     }
 };
 
