@@ -9,8 +9,10 @@
 
 namespace {
 
-// Files handed over but not yet written: enough to keep the thread busy,
-// few enough that a long batch does not pile up in memory.
+// The thread is woken for files in groups, not for each one: a wake-up costs
+// more than writing a small file. At most max_waiting files wait, so a long
+// batch does not pile up in memory.
+constexpr std::size_t wake_count = 16;
 constexpr std::size_t max_waiting = 64;
 
 QString systemError(int error) {
@@ -49,6 +51,20 @@ bool readExactly(int fd, QByteArray &buffer, qsizetype size) {
     return done == size;
 }
 
+// Writes all of `bytes` to `fd`; returns 0 or why it could not.
+int writeBytes(int fd, const QByteArray &bytes) {
+    errno = 0;
+    return writeAll(fd, bytes) ? 0 : errno != 0 ? errno : EIO;
+}
+
+// Writes `bytes` to `fd` and closes it; returns 0 or why it failed.
+int writeAndClose(int fd, const QByteArray &bytes) {
+    int error = writeBytes(fd, bytes);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 } // namespace
 
 FolderWriter::FolderWriter(const QString &folder) {
@@ -57,6 +73,7 @@ FolderWriter::FolderWriter(const QString &folder) {
         open_error_ = systemError(errno);
         return;
     }
+    pid_ = QByteArray::number(::getpid());
     thread_ = std::thread([this] { run(); });
 }
 
@@ -75,7 +92,8 @@ void FolderWriter::write(const QString &name, QByteArray bytes) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return waiting_.size() < max_waiting; });
     waiting_.push_back({index, QFile::encodeName(name), std::move(bytes)});
-    changed_.notify_all();
+    if (waiting_.size() >= wake_count)
+        changed_.notify_all();
 }
 
 std::vector<FolderWriter::Failure> FolderWriter::finish() {
@@ -91,27 +109,28 @@ std::vector<FolderWriter::Failure> FolderWriter::finish() {
 }
 
 void FolderWriter::run() {
+    std::deque<File> taken;
     for (;;) {
-        File file;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !waiting_.empty() || closing_; });
+            changed_.wait(lock, [this] { return waiting_.size() >= wake_count || closing_; });
             if (waiting_.empty())
                 return;
-            file = std::move(waiting_.front());
-            waiting_.pop_front();
+            taken.swap(waiting_);
         }
         changed_.notify_all();
-        writeOne(file);
+        for (const File &file : taken)
+            writeOne(file);
+        taken.clear();
     }
 }
 
-// Whether the folder holds a plain file `name` with exactly these bytes. A
-// link is never taken for its target: it is replaced as before.
-bool FolderWriter::sameBytes(const File &file) {
+// What the folder holds under a file's name. A link is never taken for its
+// target: it is replaced as any other file.
+FolderWriter::Existing FolderWriter::existing(const File &file) {
     const int fd = ::openat(folder_, file.name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == ENOENT ? Existing::None : Existing::Other;
     struct stat st {};
     const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                       st.st_size == file.bytes.size() &&
@@ -119,22 +138,57 @@ bool FolderWriter::sameBytes(const File &file) {
                       std::memcmp(compare_buffer_.constData(), file.bytes.constData(),
                                   size_t(file.bytes.size())) == 0;
     ::close(fd);
-    return same;
+    return same ? Existing::Same : Existing::Other;
 }
 
-void FolderWriter::writeOne(const File &file) {
-    if (sameBytes(file)) {
-        ++unchanged_;
-        return;
+// A new file is written without a name and linked into the folder once
+// whole: no temporary name to create and remove, and nothing left behind if
+// the program is killed. Returns false where the system cannot (no
+// O_TMPFILE on this file system, no /proc) or the name was taken meanwhile,
+// for the other way.
+bool FolderWriter::linkNew(const File &file) {
+    if (!unnamed_files_)
+        return false;
+    const int fd = ::openat(folder_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+            unnamed_files_ = false;
+            return false;
+        }
+        fail(file, error);
+        return true;
     }
-    const auto fail = [&](int error) { failures_.push_back({file.index, systemError(error)}); };
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    int error = writeBytes(fd, file.bytes);
+    if (error == 0 && ::linkat(AT_FDCWD, self.constData(), folder_, file.name.constData(),
+                               AT_SYMLINK_FOLLOW) != 0) {
+        error = errno;
+        if (error == ENOENT) // no /proc
+            unnamed_files_ = false;
+        if (error == ENOENT || error == EEXIST) {
+            ::close(fd);
+            return false;
+        }
+    }
+    if (::close(fd) != 0 && error == 0) {
+        // Linked, but the data may not all have reached the file: take the name back.
+        error = errno;
+        ::unlinkat(folder_, file.name.constData(), 0);
+    }
+    if (error != 0)
+        fail(file, error);
+    return true;
+}
+
+// Any other file: written under a temporary name, then renamed over the old.
+void FolderWriter::replace(const File &file) {
     // A hidden name of this process's own beside the file; created only if
     // new, so no other file is ever written through.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = '.' + file.name + '.' + QByteArray::number(::getpid()) + '-' +
-                    QByteArray::number(temporary_count_++);
+        temporary = '.' + file.name + '.' + pid_ + '-' + QByteArray::number(temporary_count_++);
         // New files get the permissions a plain write would give them.
         fd =
             ::openat(folder_, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -142,20 +196,34 @@ void FolderWriter::writeOne(const File &file) {
             break;
     }
     if (fd < 0) {
-        fail(errno);
+        fail(file, errno);
         return;
     }
-    errno = 0;
-    bool written = writeAll(fd, file.bytes);
-    int error = errno != 0 ? errno : EIO;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && ::renameat(folder_, temporary.constData(), folder_, file.name.constData()) == 0)
+    int error = writeAndClose(fd, file.bytes);
+    if (error == 0 &&
+        ::renameat(folder_, temporary.constData(), folder_, file.name.constData()) == 0)
         return;
-    if (written)
+    if (error == 0)
         error = errno;
     ::unlinkat(folder_, temporary.constData(), 0);
-    fail(error);
+    fail(file, error);
+}
+
+void FolderWriter::fail(const File &file, int error) {
+    failures_.push_back({file.index, systemError(error)});
+}
+
+void FolderWriter::writeOne(const File &file) {
+    switch (existing(file)) {
+    case Existing::Same:
+        ++unchanged_;
+        return;
+    case Existing::None:
+        if (linkNew(file))
+            return;
+        break;
+    case Existing::Other:
+        break;
+    }
+    replace(file);
 }

@@ -54,9 +54,13 @@ private:
         QByteArray name; // in the system's encoding
         QByteArray bytes;
     };
+    enum class Existing { None, Same, Other };
     void run();
     void writeOne(const File &file);
-    bool sameBytes(const File &file);
+    Existing existing(const File &file);
+    bool linkNew(const File &file);
+    void replace(const File &file);
+    void fail(const File &file, int error);
 
     int folder_ = -1;
     QString open_error_;
@@ -69,6 +73,8 @@ private:
     // The thread's own until it ends.
     std::vector<Failure> failures_;
     std::size_t unchanged_ = 0;
+    bool unnamed_files_ = true; // until the system says it cannot link them
+    QByteArray pid_;            // names the temporary files with the count
     unsigned temporary_count_ = 0;
     QByteArray compare_buffer_;
     std::thread thread_;

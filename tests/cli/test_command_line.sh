@@ -110,19 +110,19 @@ cmp -s "$work/out-dir/hole.svg" "$work/hole-before.svg" || fail "the unchanged d
 [ "$(ls -A "$work/out-dir" | wc -l)" = 2 ] || fail "batch again left $(ls -A "$work/out-dir")"
 
 # A full disk in a batch (here a file size limit): the drawing that does not
-# fit is reported and its old file kept, no temporary file is left, and the
-# others are written.
+# fit is reported and its old file kept (a new one is not made), no
+# temporary file is left, and the others are written.
 mkdir "$work/full"
 echo old >"$work/full/big.svg"
-printf 'small\tflat .1\nbig\tpos dia .010 M | A | B | C ; dia .004 M | A\nplain\tperp .1 | A\n' \
-    >"$work/full.txt"
+printf '%s\t%s\n' small 'flat .1' big 'pos dia .010 M | A | B | C ; dia .004 M | A' \
+    plain 'perp .1 | A' new 'pos dia .010 M | A | B | C ; dia .004 M | A' >"$work/full.txt"
 got=0
 (trap '' XFSZ && ulimit -f 8 && exec "$program" render --batch "$work/full.txt" --outdir "$work/full") \
     2>"$work/err" || got=$?
 [ "$got" = 2 ] || fail "full disk: exited $got: $(cat "$work/err")"
-grep -qx "$work/full.txt:2: error: cannot write $work/full/big.svg: File too large" "$work/err" ||
-    fail "full disk: $(cat "$work/err")"
-[ "$(wc -l <"$work/err")" = 1 ] || fail "full disk: $(cat "$work/err")"
+printf '%s\n' "$work/full.txt:2: error: cannot write $work/full/big.svg: File too large" \
+    "$work/full.txt:4: error: cannot write $work/full/new.svg: File too large" |
+    cmp -s - "$work/err" || fail "full disk: $(cat "$work/err")"
 [ "$(cat "$work/full/big.svg")" = old ] || fail "full disk: the old drawing changed"
 [ "$(ls -A "$work/full" | paste -sd ' ')" = 'big.svg plain.svg small.svg' ] ||
     fail "full disk left $(ls -A "$work/full")"

@@ -128,6 +128,7 @@ private slots:
         const QList<std::pair<QString, QByteArray>> files = {
             {QStringLiteral("a.svg"), "first"},
             {QStringLiteral("large.svg"), QByteArray(1'000'000, 'x')},
+            {QStringLiteral("new.svg"), QByteArray(1'000'000, 'y')},
             {QStringLiteral("c.svg"), "third"},
         };
         {
@@ -136,9 +137,11 @@ private slots:
             for (const auto &[name, bytes] : files)
                 writer.write(name, bytes);
             const std::vector<FolderWriter::Failure> failures = writer.finish();
-            QCOMPARE(failures.size(), 1u);
+            QCOMPARE(failures.size(), 2u);
             QCOMPARE(failures[0].index, 1u);
             QCOMPARE(failures[0].error, QStringLiteral("File too large"));
+            QCOMPARE(failures[1].index, 2u);
+            QCOMPARE(failures[1].error, QStringLiteral("File too large"));
         }
         QCOMPARE(contents(dir.filePath(QStringLiteral("a.svg"))), QByteArray("first"));
         QCOMPARE(contents(kept), QByteArray("old drawing"));
@@ -152,10 +155,12 @@ private slots:
             writer.write(name, bytes);
         QVERIFY(writer.finish().empty());
         QCOMPARE(writer.unchanged(), 2u);
-        QCOMPARE(contents(kept).size(), 1'000'000);
-        QCOMPARE(QFileInfo(kept).permissions() & QFileDevice::WriteOther,
-                 QFileDevice::Permissions());
-        QCOMPARE(entries(dir.path()), (QStringList{"a.svg", "c.svg", "large.svg"}));
+        QCOMPARE(contents(kept), files[1].second);
+        QCOMPARE(contents(dir.filePath(QStringLiteral("new.svg"))), files[2].second);
+        for (const QString &name : {QStringLiteral("large.svg"), QStringLiteral("new.svg")})
+            QCOMPARE(QFileInfo(dir.filePath(name)).permissions() & QFileDevice::WriteOther,
+                     QFileDevice::Permissions());
+        QCOMPARE(entries(dir.path()), (QStringList{"a.svg", "c.svg", "large.svg", "new.svg"}));
     }
 
     // A file that already holds the bytes is left alone, time stamp and all;
