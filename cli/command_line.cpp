@@ -1,6 +1,5 @@
 #include "command_line.h"
 
-#include "atomic_file.h"
 #include "bundled_font.h"
 #include "characteristics.h"
 #include "clipboard.h"
@@ -164,7 +163,7 @@ std::optional<Options> read_options(const QStringList &args) {
 // Writes the whole file or nothing; says why it failed.
 bool write_file(const QString &path, const QByteArray &bytes) {
     QString error;
-    if (writeFileAtomically(path, bytes, error))
+    if (writeOutputFile(path, bytes, error))
         return true;
     err() << "sorvik-wizard: cannot write " << path << ": " << error << "\n";
     return false;

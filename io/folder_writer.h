@@ -1,5 +1,8 @@
-// Writing the many files of a batch into one folder, each whole or not at
-// all, while the caller makes the next ones.
+// Writing the command line's files, each whole or not at all: one file, or
+// the many files of a batch into one folder while the caller makes the next.
+// Unlike writeFileAtomically they do not wait for the disk: they are the
+// output of a build, which makes them again, and waiting for the disk once
+// per file would take most of a render's time.
 #pragma once
 
 #include <QByteArray>
@@ -11,17 +14,52 @@
 #include <thread>
 #include <vector>
 
-// Each file goes to a temporary file in the folder, then is renamed into
-// place, so a reader or a killed program never meets half a file; a file that
-// fails (a full disk) leaves its old file as it was and no temporary file, and
-// the others are written all the same. A file whose bytes are already those
-// given is left as it is, time stamp and all: a build that makes a batch again
-// rewrites nothing it need not, and what depends on an unchanged file is not
-// made again. Unlike writeFileAtomically it does not wait for the disk: a
-// batch is the output of a build, which makes it again.
-//
-// The files are written on a thread of the writer's own, in the order given,
-// through the folder opened once.
+// A folder opened once, into which files go under their names only once all
+// their bytes are written: a new file is written unnamed and linked in, any
+// other under a temporary name and renamed over the old. So a reader or a
+// killed program never meets half a file, and a file that fails (a full
+// disk) leaves its old file as it was and nothing else behind.
+class OutputFolder {
+public:
+    explicit OutputFolder(const QString &path);
+    ~OutputFolder();
+    OutputFolder(const OutputFolder &) = delete;
+    OutputFolder &operator=(const OutputFolder &) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    QString openError() const { return open_error_; }
+
+    enum class Outcome { Written, Unchanged, Failed };
+    // Writes `bytes` as the file `name`, a plain name in the system's
+    // encoding. With `keep_unchanged` a file that already holds exactly these
+    // bytes is left as it is, time stamp and all. On failure `error` is the
+    // system's error number.
+    Outcome write(const QByteArray &name, const QByteArray &bytes, bool keep_unchanged, int &error);
+
+private:
+    enum class Existing { None, Same, Other };
+    Existing existing(const QByteArray &name, const QByteArray *bytes);
+    bool linkNew(const QByteArray &name, const QByteArray &bytes, int &error);
+    int replace(const QByteArray &name, const QByteArray &bytes);
+
+    int fd_ = -1;
+    QString open_error_;
+    bool unnamed_files_ = true; // until the system says it cannot link them
+    QByteArray pid_;            // names the temporary files with the count
+    unsigned temporary_count_ = 0;
+    QByteArray compare_buffer_;
+};
+
+// Writes one file whole or not at all, without waiting for the disk; on
+// failure the file at `path` is as it was and `error` says why.
+bool writeOutputFile(const QString &path, const QByteArray &bytes, QString &error);
+
+// The files of a batch, written into one folder on a thread of the writer's
+// own, in the order given, each whole or not at all; a file that fails (a
+// full disk) is reported and the others are written all the same. A file
+// whose bytes are already those given is left as it is, time stamp and all:
+// a build that makes a batch again rewrites nothing it need not, and what
+// depends on an unchanged file is not made again.
 class FolderWriter {
 public:
     // Opens `folder`, which must exist; openError() says why when it cannot.
@@ -31,8 +69,8 @@ public:
     FolderWriter(const FolderWriter &) = delete;
     FolderWriter &operator=(const FolderWriter &) = delete;
 
-    bool isOpen() const { return folder_ >= 0; }
-    QString openError() const { return open_error_; }
+    bool isOpen() const { return folder_.isOpen(); }
+    QString openError() const { return folder_.openError(); }
 
     // Hands over `bytes` as the file `name`, a plain name in the folder.
     // Returns at once, unless many files are still waiting.
@@ -54,16 +92,9 @@ private:
         QByteArray name; // in the system's encoding
         QByteArray bytes;
     };
-    enum class Existing { None, Same, Other };
     void run();
-    void writeOne(const File &file);
-    Existing existing(const File &file);
-    bool linkNew(const File &file);
-    void replace(const File &file);
-    void fail(const File &file, int error);
 
-    int folder_ = -1;
-    QString open_error_;
+    OutputFolder folder_;
     std::size_t given_ = 0;
     // Shared with the thread.
     std::mutex mutex_;
@@ -73,9 +104,5 @@ private:
     // The thread's own until it ends.
     std::vector<Failure> failures_;
     std::size_t unchanged_ = 0;
-    bool unnamed_files_ = true; // until the system says it cannot link them
-    QByteArray pid_;            // names the temporary files with the count
-    unsigned temporary_count_ = 0;
-    QByteArray compare_buffer_;
     std::thread thread_;
 };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -117,6 +118,59 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, chosen);
         QCOMPARE(chooseHomeFolder(home, account), chosen);
+    }
+
+    // The command line's one file: whole or not at all, new or replacing an
+    // old one, always written (an unchanged file gets its new time too).
+    void output_file_data() {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("error");
+        const QByteArray large(1'000'000, 'x');
+        QTest::newRow("new") << QByteArray() << QByteArray("drawing") << qint64(0) << QString();
+        QTest::newRow("replacing") << QByteArray("old drawing") << large << qint64(0) << QString();
+        QTest::newRow("the same bytes")
+            << QByteArray("drawing") << QByteArray("drawing") << qint64(0) << QString();
+        QTest::newRow("new, full disk")
+            << QByteArray() << large << qint64(100'000) << QStringLiteral("File too large");
+        QTest::newRow("replacing, full disk")
+            << QByteArray("old drawing") << large << qint64(100'000)
+            << QStringLiteral("File too large");
+    }
+    void output_file() {
+        QFETCH(QByteArray, old);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, limit);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("frame.svg"));
+        QString reason;
+        if (!old.isNull()) {
+            QVERIFY(writeFileAtomically(path, old, reason));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-3),
+                                     QFileDevice::FileModificationTime));
+        }
+        {
+            std::optional<FileSizeLimit> full;
+            if (limit > 0)
+                full.emplace(static_cast<rlim_t>(limit));
+            QCOMPARE(writeOutputFile(path, bytes, reason), error.isEmpty());
+        }
+        QCOMPARE(reason, error);
+        if (error.isEmpty()) {
+            QCOMPARE(contents(path), bytes);
+            QVERIFY(QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < 3600);
+        } else {
+            QCOMPARE(QFileInfo::exists(path), !old.isNull());
+            if (!old.isNull())
+                QCOMPARE(contents(path), old);
+        }
+        QCOMPARE(entries(dir.path()).size(), QFileInfo::exists(path) ? 1 : 0);
+        QVERIFY(!writeOutputFile(dir.filePath(QStringLiteral("missing/frame.svg")), bytes, reason));
+        QCOMPARE(reason, QStringLiteral("No such file or directory"));
     }
 
     // A batch: each file whole or not at all, the others written all the same.
