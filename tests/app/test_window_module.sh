@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window module: the program loads it only to start the window, from its
-# fixed place beside the program's own file. A copy of the program without its
-# module, with a broken one or with one lacking the entry, says so and exits 1;
-# a module in the working folder or on the library path is never taken; the
-# command line runs without the module and never maps QtWidgets.
+# fixed place beside the program's own file, also when started through a link.
+# A copy of the program without its module, with a broken or cut one or with
+# one lacking the entry, says so and exits 1; a module in the working folder
+# or on the library path is never taken; the command line runs without the
+# module and never maps QtWidgets.
 # Usage: test_window_module.sh PROGRAM MODULE
 set -euo pipefail
 program=$1 module=$2
@@ -51,6 +52,16 @@ done
 # A real shared object that is not the window: a library the program links.
 cp "$(ldd "$program" | awk '/libz\.so/ { print $3 }')" "$placed"
 expect_refusal "a module without the entry" "undefined symbol: sorvik_window_main"
+
+# Started through a link from another folder, the program still finds its
+# module beside its own file, and the window comes up (the start-up report
+# quits it at the first paint).
+mkdir "$work/links"
+ln -s "$program" "$work/links/sorvik-wizard"
+(cd "$work/decoy/bin" && SORVIK_STARTUP_REPORT=$(date +%s%N) timeout 20 \
+    "$work/links/sorvik-wizard" >"$work/out" 2>"$work/err") ||
+    fail "through a link: $(cat "$work/err")"
+grep -q '^first paint: window=MainWindow ' "$work/out" || fail "through a link: $(cat "$work/out")"
 
 # The command line needs no module at all.
 "$copy" render --format unicode 'pos dia .005 M | A' >"$work/out" ||
