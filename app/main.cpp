@@ -4,6 +4,8 @@
 #include "window_module.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -48,7 +50,7 @@ bool wholeModule(const char *path) {
 // Loads the window module from its fixed place beside the program's own file
 // (never from the environment, the working folder or the arguments) and runs
 // the window. A module that is missing or broken is reported, status 1.
-int run_window(int &argc, char **argv) {
+int runWindow(int &argc, char **argv) {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
@@ -81,7 +83,7 @@ int main(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     if (!wants_command_line(args))
-        return run_window(argc, argv);
+        return runWindow(argc, argv);
     // No window and no display: pictures are drawn off screen. What the
     // command says goes to its own outputs; Qt's notes about the session (a
     // missing runtime folder) would only clutter them.
