@@ -159,8 +159,8 @@ void picture_publish_fresh(benchmark::State &state) {
 void fill_and_put(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
     const RenderLayout l = layout_symbol_image(in);
-    QImage images[2] = {QImage(l.width, l.height, QImage::Format_ARGB32_Premultiplied),
-                        QImage(l.width, l.height, QImage::Format_ARGB32_Premultiplied)};
+    QImage images[2] = {QImage(l.width, l.height, picture_format),
+                        QImage(l.width, l.height, picture_format)};
     int next = 0;
     for (auto _ : state) {
         images[next].fill(Qt::white);
@@ -229,7 +229,7 @@ void publish_and_png(benchmark::State &state) {
     session->document.setPasteSize(int(state.range(0)));
     session->document.publish();
     auto png = [] { return QGuiApplication::clipboard()->mimeData()->data(png_mime_type); };
-    if (QImage::fromData(png(), "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied) !=
+    if (QImage::fromData(png(), "PNG").convertToFormat(picture_format) !=
         session->publisher.renderer().picture()) {
         state.SkipWithError("the clipboard's PNG is not the picture");
         return;

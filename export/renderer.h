@@ -38,6 +38,9 @@ struct RenderLayout {
 // QPainter's raster engine no longer guarantees what it draws.
 inline constexpr int max_image_side = 32767;
 
+// The format of the pictures the renderer draws: black on white, a byte a pixel.
+inline constexpr QImage::Format picture_format = QImage::Format_Grayscale8;
+
 // Everything the picture shows, in logical units: what a raster or a vector
 // writer draws on a white background of layout.width × layout.height pixels.
 struct SymbolScene {
