@@ -200,8 +200,9 @@ qsizetype run_end(const uchar *row, const uchar *above, qsizetype x, qsizetype e
 }
 
 constexpr quint32 adler_base = 65521;
-// Bytes summed before the sums are reduced: they stay below 2^50.
-constexpr qsizetype adler_stretch = qsizetype(1) << 20;
+// Bytes summed before the sums are reduced, which keeps them below 2^41: more
+// than a row of the widest picture the renderer draws.
+constexpr qsizetype adler_stretch = qsizetype(1) << 16;
 
 // Adler-32's sums over up to `adler_stretch` bytes, kept whole and reduced at the end.
 struct AdlerSums {

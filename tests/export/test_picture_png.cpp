@@ -132,6 +132,13 @@ private slots:
         for (int x = 0; x < max_image_side; x += 97)
             wide.scanLine(1 + x % 3)[x] = 0;
         QTest::newRow("the widest picture") << wide;
+        QImage wider = grey(70000, 3);
+        std::fill_n(wider.scanLine(1) + 100, 69000, uchar(0));
+        wider.scanLine(2)[69999] = 7;
+        QTest::newRow("wider than a stretch of Adler-32 sums") << wider;
+        QRandomGenerator random(7);
+        QTest::newRow("more than a megapixel: two halves at once")
+            << random_picture(random, 1500, 800);
         for (float scale : {1.0f, 2.0f}) {
             QImage picture;
             QVERIFY(SymbolRenderer().render(
@@ -167,7 +174,7 @@ private slots:
         const QByteArray said = check.readAll();
         QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0,
                  said.constData());
-        QVERIFY2(said.contains("311 pictures read"), said.constData());
+        QVERIFY2(said.contains("313 pictures read"), said.constData());
     }
 };
 
