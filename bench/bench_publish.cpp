@@ -182,7 +182,9 @@ void picture_uncached(benchmark::State &state) {
 void svg_drawing(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
     const QByteArray svg = svg_of(in);
-    if (!svg.contains("id=\"composite-symbol\"") || svg.count("<path") < 2 * state.range(1)) {
+    // Each line is one path of its glyphs' closed outlines, at least one a glyph.
+    if (!svg.contains("id=\"composite-symbol\"") || svg.count("<path") != 3 ||
+        svg.count('z') < 2 * state.range(1)) {
         state.SkipWithError("a drawing without its glyphs");
         return;
     }
