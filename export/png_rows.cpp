@@ -4,7 +4,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <queue>
 #include <vector>
@@ -250,7 +249,6 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
         };
         const uchar *row = bits + y * stride;
         const uchar *above = y > 0 ? row - stride : blank.data();
-        sum = AdlerSums(sum.reduced());
         sum.add(2);
         literal(2); // filter "up"
         last = 2;
