@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QtEndian>
+#include <system_error>
 #include <thread>
 #include <zlib.h>
 
@@ -66,13 +67,21 @@ QByteArray deflated_rows(const QImage &grey) {
     const uchar *bits = grey.constBits();
     const qsizetype stride = grey.bytesPerLine();
     const int width = grey.width(), height = grey.height();
-    if (qint64(width) * height < split_pixels || std::thread::hardware_concurrency() < 2) {
-        const PngRows rows = deflate_png_rows(bits, stride, width, 0, height);
-        return join_png_rows(&rows, 1);
-    }
     PngRows halves[2];
     const int middle = height / 2;
-    std::thread lower([&] { halves[1] = deflate_png_rows(bits, stride, width, middle, height); });
+    std::thread lower;
+    if (qint64(width) * height >= split_pixels && std::thread::hardware_concurrency() >= 2) {
+        try {
+            lower = std::thread(
+                [&] { halves[1] = deflate_png_rows(bits, stride, width, middle, height); });
+        } catch (const std::system_error &) {
+            // No thread to be had: all rows on this one.
+        }
+    }
+    if (!lower.joinable()) {
+        halves[0] = deflate_png_rows(bits, stride, width, 0, height);
+        return join_png_rows(halves, 1);
+    }
     halves[0] = deflate_png_rows(bits, stride, width, 0, middle);
     lower.join();
     return join_png_rows(halves, 2);

@@ -125,33 +125,51 @@ std::vector<quint16> canonical_codes(const std::vector<quint8> &lengths) {
     return codes;
 }
 
+// A literal byte (< 256) or a copy at distance one of (token - 256 + min_copy) bytes.
+using Token = quint16;
+
 // Bits from the lowest, into a buffer sized beforehand for the most there can be.
 class BitWriter {
 public:
-    explicit BitWriter(qsizetype capacity) : out_(capacity + 8, Qt::Uninitialized) {}
+    explicit BitWriter(qsizetype capacity)
+        : out_(capacity + 8, Qt::Uninitialized), next_(out_.data()) {}
 
     // `count` ≤ 32 bits of `value`.
-    void put(quint32 value, int count) {
-        bits_ |= quint64(value) << filled_;
-        filled_ += count;
-        if (filled_ >= 32) {
-            qToLittleEndian(quint32(bits_), out_.data() + at_);
-            at_ += 4;
-            bits_ >>= 32;
-            filled_ -= 32;
-        }
+    void put(quint32 value, int count) { put(next_, bits_, filled_, value, count); }
+    // The bits of `n` tokens, each `table[token]`'s value and count. The
+    // state is held in locals, which no store into the buffer can change.
+    template <typename Table> void put_each(const Token *tokens, qsizetype n, const Table &table) {
+        char *next = next_;
+        quint64 bits = bits_;
+        int filled = filled_;
+        for (const Token *t = tokens; t != tokens + n; ++t)
+            put(next, bits, filled, table[*t].first, table[*t].second);
+        next_ = next;
+        bits_ = bits;
+        filled_ = filled;
     }
     // Pads with zero bits to a whole byte and returns the bytes.
     QByteArray finish() {
         for (; filled_ > 0; filled_ -= 8, bits_ >>= 8)
-            out_[at_++] = char(bits_);
-        out_.truncate(at_);
+            *next_++ = char(bits_);
+        out_.truncate(next_ - out_.constData());
         return std::move(out_);
     }
 
 private:
+    static void put(char *&next, quint64 &bits, int &filled, quint32 value, int count) {
+        bits |= quint64(value) << filled;
+        filled += count;
+        if (filled >= 32) {
+            qToLittleEndian(quint32(bits), next);
+            next += 4;
+            bits >>= 32;
+            filled -= 32;
+        }
+    }
+
     QByteArray out_;
-    qsizetype at_ = 0;
+    char *next_;
     quint64 bits_ = 0;
     int filled_ = 0;
 };
@@ -219,9 +237,6 @@ struct AdlerSums {
     }
     quint32 reduced() const { return quint32((b % adler_base) << 16 | a % adler_base); }
 };
-
-// A literal byte (< 256) or a copy at distance one of (token - 256 + min_copy) bytes.
-using Token = quint16;
 
 } // namespace
 
@@ -368,10 +383,7 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
         if (symbol >= 16)
             w.put(extra, symbol == 16 ? 2 : symbol == 17 ? 3 : 7);
     }
-    for (qsizetype i = 0; i < used; ++i) {
-        const auto &[code, count] = token_bits[tokens[std::size_t(i)]];
-        w.put(code, count);
-    }
+    w.put_each(tokens.get(), used, token_bits);
     w.put(codes[end_of_block], lengths[end_of_block]);
     // An empty stored block ends the stream on a byte, so streams join.
     w.put(0, 3);
