@@ -101,10 +101,11 @@ public:
     SymbolScene scene(const RenderInput &in);
 
     // Draws both lines (and in the composite layout the composite symbol and
-    // its frame lines) into `image`, which is resized when the picture's size
-    // changes and redrawn each time; its devicePixelRatio is s. Returns false,
-    // leaving `image` as it was, when the picture would be larger than
-    // max_image_side on a side or cannot be allocated, or when s is not positive.
+    // its frame lines) into `image`, in picture_format, which is resized when
+    // the picture's size changes and redrawn each time; its devicePixelRatio
+    // is s. Returns false, leaving `image` as it was, when the picture would
+    // be larger than max_image_side on a side or cannot be allocated, or when
+    // s is not positive.
     bool render(const RenderInput &in, QImage &image);
 
     // Draws the next published picture into the image the clipboard does not
