@@ -94,7 +94,10 @@ QByteArray picture_png(const QImage &image) {
         return {};
     if (const QImage grey = grey_picture(image); !grey.isNull()) {
         const QByteArray rows = deflated_rows(grey);
-        QByteArray png("\x89PNG\r\n\x1a\n", 8);
+        QByteArray png;
+        // Signature, then IHDR, pHYs, IDAT and IEND: 12 bytes each and their data.
+        png.reserve(8 + 12 + 13 + 12 + 9 + 12 + rows.size() + 12);
+        png.append("\x89PNG\r\n\x1a\n", 8);
         // Width, height; 8-bit grey, deflate, adaptive filters, no interlace.
         put_chunk(png, "IHDR",
                   be32(quint32(image.width()), quint32(image.height())) +
