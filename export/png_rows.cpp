@@ -9,7 +9,9 @@
 #include <vector>
 #include <zlib.h>
 
-#if defined(__SSE2__)
+// SSE2 is on every x86-64 processor; PNG_ROWS_PORTABLE builds the plain C++
+// that other processors run, for the tests.
+#if defined(__SSE2__) && !defined(PNG_ROWS_PORTABLE)
 #include <emmintrin.h>
 #endif
 
@@ -179,7 +181,7 @@ private:
 // `v`. A run of zeros, rows alike, is compared 64 bytes at a time.
 qsizetype run_end(const uchar *row, const uchar *above, qsizetype x, qsizetype end, uchar v) {
     ++x;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PNG_ROWS_PORTABLE)
     auto load = [](const uchar *p) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     };
