@@ -127,8 +127,33 @@ std::vector<quint16> canonical_codes(const std::vector<quint8> &lengths) {
     return codes;
 }
 
-// A literal byte (< 256) or a copy at distance one of (token - 256 + min_copy) bytes.
-using Token = quint16;
+// A literal byte (< 256), or a copy of ((token & 511) - 256 + min_copy)
+// bytes from (token >> distance_shift) bytes back.
+using Token = quint32;
+constexpr int distance_shift = 9;
+
+constexpr int distance_symbols = 30;
+constexpr qsizetype max_distance = 32768;
+// Hashes of four bytes, looked up at each literal.
+constexpr int hash_bits = 12;
+
+// Distance symbols 0 .. 29: 1 to 4 alone, then two symbols for each power of
+// two, with as many extra bits as the lower half of the range needs.
+constexpr int distance_extra(int symbol) {
+    return symbol < 4 ? 0 : symbol / 2 - 1;
+}
+struct DistanceCode {
+    int symbol;
+    int extra_bits;
+    quint32 extra;
+};
+inline DistanceCode distance_code(qsizetype distance) {
+    const auto n = quint32(distance - 1);
+    if (n < 4)
+        return {int(n), 0, 0};
+    const int top = 31 - __builtin_clz(n); // n's highest bit
+    return {2 * top + int(n >> (top - 1) & 1), top - 1, n & ((1u << (top - 1)) - 1)};
+}
 
 // Bits from the lowest, into a buffer sized beforehand for the most there can be.
 class BitWriter {
@@ -138,14 +163,15 @@ public:
 
     // `count` ≤ 32 bits of `value`.
     void put(quint32 value, int count) { put(next_, bits_, filled_, value, count); }
-    // The bits of `n` tokens, each `table[token]`'s value and count. The
-    // state is held in locals, which no store into the buffer can change.
-    template <typename Table> void put_each(const Token *tokens, qsizetype n, const Table &table) {
+    // The bits of `n` tokens, each written by `write(token, put)`. The state
+    // is held in locals, which no store into the buffer can change.
+    template <typename Write> void put_each(const Token *tokens, qsizetype n, Write write) {
         char *next = next_;
         quint64 bits = bits_;
         int filled = filled_;
+        auto put_here = [&](quint32 value, int count) { put(next, bits, filled, value, count); };
         for (const Token *t = tokens; t != tokens + n; ++t)
-            put(next, bits, filled, table[*t].first, table[*t].second);
+            write(*t, put_here);
         next_ = next;
         bits_ = bits;
         filled_ = filled;
@@ -218,6 +244,29 @@ qsizetype run_end(const uchar *row, const uchar *above, qsizetype x, qsizetype e
     return x;
 }
 
+// The end of the bytes from pixel x on (at most `end`) that, filtered, repeat
+// those from pixel `from` on.
+qsizetype copy_end(const uchar *row, const uchar *above, qsizetype from, qsizetype x,
+                   qsizetype end) {
+    const qsizetype distance = x - from;
+#if defined(__SSE2__) && !defined(PNG_ROWS_PORTABLE)
+    auto filtered16 = [&](qsizetype at) {
+        return _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + at)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i *>(above + at)));
+    };
+    for (; x + 16 <= end; x += 16) {
+        const unsigned differ =
+            ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(filtered16(x), filtered16(x - distance)))) &
+            0xffffu;
+        if (differ)
+            return x + __builtin_ctz(differ);
+    }
+#endif
+    while (x < end && uchar(row[x] - above[x]) == uchar(row[x - distance] - above[x - distance]))
+        ++x;
+    return x;
+}
+
 constexpr quint32 adler_base = 65521;
 // Bytes summed before the sums are reduced, which keeps them below 2^41: more
 // than a row of the widest picture the renderer draws.
@@ -237,7 +286,41 @@ struct AdlerSums {
         b += n * a + v * (n * (n + 1) / 2);
         a += n * v;
     }
-    quint32 reduced() const { return quint32((b % adler_base) << 16 | a % adler_base); }
+    // The filtered bytes of pixels [x, end), at most max_copy of them.
+    void add_filtered(const uchar *row, const uchar *above, qsizetype x, qsizetype end) {
+#if defined(__SSE2__) && !defined(PNG_ROWS_PORTABLE)
+        // Sixteen bytes f0 .. f15 add their sum to a, and 16·a plus
+        // 16·f0 + 15·f1 + … + f15 to b.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i weights_low = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+        const __m128i weights_high = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+        __m128i sums = zero, before = zero, weighted = zero;
+        quint64 blocks = 0;
+        for (; x + 16 <= end; x += 16, ++blocks) {
+            const __m128i f =
+                _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(above + x)));
+            before = _mm_add_epi64(before, sums);
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(f, zero));
+            weighted = _mm_add_epi32(
+                weighted, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(f, zero), weights_low),
+                                        _mm_madd_epi16(_mm_unpackhi_epi8(f, zero), weights_high)));
+        }
+        auto lanes64 = [](__m128i v) {
+            return quint64(_mm_cvtsi128_si64(v)) +
+                   quint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+        };
+        weighted = _mm_add_epi32(weighted, _mm_shuffle_epi32(weighted, 0x4e));
+        weighted = _mm_add_epi32(weighted, _mm_shuffle_epi32(weighted, 0xb1));
+        b += 16 * (blocks * a + lanes64(before)) + quint32(_mm_cvtsi128_si32(weighted));
+        a += lanes64(sums);
+#endif
+        for (; x < end; ++x)
+            add(uchar(row[x] - above[x]));
+    }
+    quint32 reduced() const {
+        return quint32((b % adler_base) << 16 | a % adler_base);
+    }
 };
 
 } // namespace
@@ -249,6 +332,10 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
     std::unique_ptr<Token[]> tokens;
     qsizetype used = 0, capacity = 0;
     std::array<quint64, literal_symbols> counts{};
+    std::array<quint64, distance_symbols> distance_counts{};
+    // Where in its row each hash of four filtered bytes was last seen, by
+    // stream position: only a position in the current row is a candidate.
+    std::vector<qint64> seen(std::size_t(1) << hash_bits, -1);
     int last = -1; // the byte before, -1 for none in this stream
     AdlerSums sum(1);
 
@@ -264,8 +351,15 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
             *token++ = v;
             ++counts[v];
         };
+        auto copy = [&](qsizetype length, qsizetype distance) {
+            *token++ = Token(256 + length - min_copy) | Token(distance) << distance_shift;
+            ++counts[length_codes[std::size_t(length)].symbol];
+            ++distance_counts[std::size_t(distance_code(distance).symbol)];
+        };
         const uchar *row = bits + y * stride;
         const uchar *above = y > 0 ? row - stride : blank.data();
+        const qint64 row_start = qint64(y - from) * (width + 1);
+        auto filtered = [&](qsizetype at) { return uchar(row[at] - above[at]); };
         sum.add(2);
         literal(2); // filter "up"
         last = 2;
@@ -274,14 +368,38 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
                 sum = AdlerSums(sum.reduced());
                 stretch_end = std::min<qsizetype>(width, x + adler_stretch);
             }
-            const auto v = uchar(row[x] - above[x]);
-            auto filtered = [&](qsizetype at) { return uchar(row[at] - above[at]); };
-            if (x + min_run > stretch_end || filtered(x + 1) != v || filtered(x + 2) != v ||
-                filtered(x + 3) != v) {
+            const uchar v = filtered(x);
+            if (x + min_run > stretch_end) {
                 sum.add(v);
                 literal(v);
                 last = v;
                 ++x;
+                continue;
+            }
+            const quint32 four = quint32(v) | quint32(filtered(x + 1)) << 8 |
+                                 quint32(filtered(x + 2)) << 16 | quint32(filtered(x + 3)) << 24;
+            if (four != v * 0x01010101u) {
+                // Not a run: the same four bytes earlier in the row (the same
+                // glyph further along the line) make a copy, else a literal.
+                // Knuth's multiplicative hash: the top bits of four times 2^32/φ.
+                qint64 &before = seen[(four * 2654435761u) >> (32 - hash_bits)];
+                const qsizetype from_x = qsizetype(before - row_start);
+                before = row_start + x;
+                const qsizetype length =
+                    from_x >= 0 && x - from_x <= max_distance
+                        ? copy_end(row, above, from_x, x, std::min(stretch_end, x + max_copy)) - x
+                        : 0;
+                if (length < min_run) {
+                    sum.add(v);
+                    literal(v);
+                    last = v;
+                    ++x;
+                    continue;
+                }
+                sum.add_filtered(row, above, x, x + length);
+                copy(length, x - from_x);
+                x += length;
+                last = filtered(x - 1);
                 continue;
             }
             const qsizetype end = run_end(row, above, x + min_run - 1, stretch_end, v);
@@ -296,8 +414,7 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
                 qsizetype length = std::min<qsizetype>(left, max_copy);
                 if (left > max_copy && left - max_copy < min_copy)
                     length = left - min_copy;
-                *token++ = Token(256 + length - min_copy);
-                ++counts[length_codes[std::size_t(length)].symbol];
+                copy(length, 1);
                 left -= length;
             }
             for (; left > 0; --left)
@@ -312,15 +429,18 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
 
     const std::vector<quint8> lengths = code_lengths(counts, 15);
     const std::vector<quint16> codes = canonical_codes(lengths);
-    // Every copy is at distance one, distance code 0; code 1 completes the code.
-    const std::array<quint8, 2> distance_lengths = {1, 1};
+    const std::vector<quint8> distance_lengths = code_lengths(distance_counts, 15);
+    const std::vector<quint16> distance_codes = canonical_codes(distance_lengths);
 
     // The code lengths of both codes, as runs (symbols 16, 17, 18) and their extra bits.
     int literal_count = literal_symbols;
     while (literal_count > 257 && lengths[std::size_t(literal_count - 1)] == 0)
         --literal_count;
+    int distance_count = distance_symbols;
+    while (distance_count > 1 && distance_lengths[std::size_t(distance_count - 1)] == 0)
+        --distance_count;
     std::vector<quint8> all(lengths.begin(), lengths.begin() + literal_count);
-    all.insert(all.end(), distance_lengths.begin(), distance_lengths.end());
+    all.insert(all.end(), distance_lengths.begin(), distance_lengths.begin() + distance_count);
     std::vector<std::pair<quint8, quint8>> length_tokens; // symbol, extra
     std::array<quint64, 19> length_counts{};
     auto length_token = [&](int symbol, int extra) {
@@ -358,9 +478,9 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
            length_lengths[std::size_t(length_order[std::size_t(length_order_count - 1)])] == 0)
         --length_order_count;
 
-    // Each token's bits: a literal's code, or a length's code, its extra bits
-    // and distance code 0 (one zero bit).
+    // Each token's bits: a literal's code, or a length's code and its extra bits.
     std::array<std::pair<quint32, quint8>, 512> token_bits{};
+    quint64 bit_count = 0;
     for (int t = 0; t < 512; ++t) {
         if (t < 256) {
             token_bits[std::size_t(t)] = {codes[std::size_t(t)], lengths[std::size_t(t)]};
@@ -368,15 +488,23 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
             const LengthCode &c = length_codes[std::size_t(t - 256 + min_copy)];
             token_bits[std::size_t(t)] = {quint32(codes[c.symbol]) | quint32(c.extra)
                                                                          << lengths[c.symbol],
-                                          quint8(lengths[c.symbol] + c.extra_bits + 1)};
+                                          quint8(lengths[c.symbol] + c.extra_bits)};
         }
     }
+    // The block's size in bits, from the counts: the buffer is sized by it.
+    for (int s = 0; s < literal_symbols; ++s)
+        bit_count += counts[std::size_t(s)] *
+                     (lengths[std::size_t(s)] + (s > 256 ? length_extra[std::size_t(s - 257)] : 0));
+    for (int s = 0; s < distance_symbols; ++s)
+        bit_count += distance_counts[std::size_t(s)] *
+                     (distance_lengths[std::size_t(s)] + distance_extra(s));
+    // Distance 1, the copies of runs, written from one entry.
+    const std::pair<quint32, quint8> distance_one = {distance_codes[0], distance_lengths[0]};
 
-    // At most 15 + 5 + 1 bits a token, and a header of a few hundred bytes.
-    BitWriter w(used * 3 + 1024);
+    BitWriter w(qsizetype(bit_count / 8) + 1024);
     w.put(0b100, 3); // not the last block; Huffman codes of its own
     w.put(quint32(literal_count - 257), 5);
-    w.put(quint32(distance_lengths.size() - 1), 5);
+    w.put(quint32(distance_count - 1), 5);
     w.put(quint32(length_order_count - 4), 4);
     for (int i = 0; i < length_order_count; ++i)
         w.put(length_lengths[std::size_t(length_order[std::size_t(i)])], 3);
@@ -385,7 +513,20 @@ PngRows deflate_png_rows(const uchar *bits, qsizetype stride, int width, int fro
         if (symbol >= 16)
             w.put(extra, symbol == 16 ? 2 : symbol == 17 ? 3 : 7);
     }
-    w.put_each(tokens.get(), used, token_bits);
+    w.put_each(tokens.get(), used, [&](Token t, auto put) {
+        const auto &[code, count] = token_bits[t & 511];
+        put(code, count);
+        if (t < 256)
+            return;
+        const qsizetype distance = qsizetype(t >> distance_shift);
+        if (distance == 1) {
+            put(distance_one.first, distance_one.second);
+        } else {
+            const DistanceCode d = distance_code(distance);
+            const int n = distance_lengths[std::size_t(d.symbol)];
+            put(quint32(distance_codes[std::size_t(d.symbol)]) | d.extra << n, n + d.extra_bits);
+        }
+    });
     w.put(codes[end_of_block], lengths[end_of_block]);
     // An empty stored block ends the stream on a byte, so streams join.
     w.put(0, 3);

@@ -12,8 +12,10 @@
 //
 // Deflated for pictures of ink on white, where after the filter nearly every
 // byte is in a run of one value: runs of four or more are copies at distance
-// one, the rest literals, in one block with a Huffman code of the block's own
-// counts. What it costs follows the ink, not the area.
+// one. Elsewhere four bytes that the row held before (the same glyph further
+// along the line, found by a hash of them) begin a copy from there, and the
+// rest are literals; one block with a Huffman code of the block's own counts.
+// What it costs follows the ink, not the area.
 struct PngRows {
     QByteArray deflated; // the deflate blocks, the last not final, ending on a byte
     quint32 adler = 1;   // Adler-32 of the filtered rows

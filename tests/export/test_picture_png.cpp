@@ -23,8 +23,9 @@ QImage grey(int width, int height, uchar value = 255) {
 }
 
 // A picture of ink on white as the renderer's are, at random: runs of white
-// and of one grey, rows repeated, stretches of noise, every length from a
-// byte to more than a copy's 258.
+// and of one grey, rows repeated, stretches of noise and stretches that repeat
+// what the row holds further back, every length from a byte to more than a
+// copy's 258.
 QImage random_picture(QRandomGenerator &random, int width, int height) {
     QImage image = grey(width, height);
     for (int y = 0; y < height; ++y) {
@@ -36,13 +37,21 @@ QImage random_picture(QRandomGenerator &random, int width, int height) {
         for (int x = 0; x < width;) {
             const int length =
                 std::min(width - x, 1 + int(random.bounded(random.bounded(2) ? 8 : 700)));
-            switch (random.bounded(3)) {
+            switch (random.bounded(4)) {
             case 0:
                 std::fill_n(row + x, length, uchar(random.bounded(256)));
                 break;
             case 1:
                 for (int i = 0; i < length; ++i)
                     row[x + i] = uchar(random.bounded(256));
+                break;
+            case 2:
+                // What the row holds further back, as a glyph repeated along a line.
+                if (x > 0) {
+                    const int from = int(random.bounded(x));
+                    for (int i = 0; i < length; ++i)
+                        row[x + i] = row[from + i];
+                }
                 break;
             default:
                 break; // white
@@ -136,6 +145,15 @@ private slots:
         std::fill_n(wider.scanLine(1) + 100, 69000, uchar(0));
         wider.scanLine(2)[69999] = 7;
         QTest::newRow("wider than a stretch of Adler-32 sums") << wider;
+        // The same bytes 32768 pixels further along, a copy's longest
+        // distance, and 32769 further, one too far.
+        QImage far = grey(40000, 3);
+        for (int i = 0; i < 300; ++i) {
+            const auto v = uchar(QRandomGenerator::global()->bounded(256));
+            far.scanLine(1)[100 + i] = far.scanLine(1)[100 + 32768 + i] = v;
+            far.scanLine(2)[500 + i] = far.scanLine(2)[500 + 32769 + i] = uchar(v ^ 0x5a);
+        }
+        QTest::newRow("repeats 32768 and 32769 pixels apart") << far;
         QRandomGenerator random(7);
         QTest::newRow("more than a megapixel: two halves at once")
             << random_picture(random, 1500, 800);
@@ -174,7 +192,7 @@ private slots:
         const QByteArray said = check.readAll();
         QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0,
                  said.constData());
-        QVERIFY2(said.contains("313 pictures read"), said.constData());
+        QVERIFY2(said.contains("314 pictures read"), said.constData());
     }
 };
 
