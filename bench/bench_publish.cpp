@@ -107,31 +107,28 @@ RenderInput picture_input(int paste, int count) {
         session->scale};
 }
 
-// The picture drawn and put on the clipboard as a publish does: into the one
-// of two images the clipboard does not hold.
+// The picture drawn and put on the clipboard as a publish does: into an image
+// that neither the clipboard nor the encoder holds.
 void picture_publish(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
     SymbolRenderer renderer;
-    QImage images[2];
-    if (!renderer.render(in, images[0])) {
+    if (!renderer.renderNext(in)) {
         state.SkipWithError("no picture");
         return;
     }
-    if (const std::string missing = missing_ink(in, images[0]); !missing.empty()) {
+    if (const std::string missing = missing_ink(in, renderer.picture()); !missing.empty()) {
         state.SkipWithError(missing.c_str());
         return;
     }
     QThreadPool encoder;
     encoder.setMaxThreadCount(1);
-    int next = 1;
     for (auto _ : state) {
-        renderer.render(in, images[next]);
+        renderer.renderNext(in);
         copy_picture_to_clipboard(
-            images[next], [in] { return svg_of(in); }, encoder);
-        next = 1 - next;
+            renderer.picture(), [in] { return svg_of(in); }, encoder);
     }
     state.counters["symbols"] = double(state.range(1));
-    state.counters["MB"] = double(images[0].sizeInBytes()) / (1 << 20);
+    state.counters["MB"] = double(renderer.picture().sizeInBytes()) / (1 << 20);
     state.counters["glyphMB"] = double(renderer.glyphCacheBytes()) / (1 << 20);
 }
 
@@ -159,8 +156,8 @@ void picture_publish_fresh(benchmark::State &state) {
 void fill_and_put(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
     const RenderLayout l = layout_symbol_image(in);
-    QImage images[2] = {QImage(l.width, l.height, QImage::Format_ARGB32_Premultiplied),
-                        QImage(l.width, l.height, QImage::Format_ARGB32_Premultiplied)};
+    QImage images[2] = {QImage(l.width, l.height, picture_format),
+                        QImage(l.width, l.height, picture_format)};
     int next = 0;
     for (auto _ : state) {
         images[next].fill(Qt::white);
@@ -185,7 +182,9 @@ void picture_uncached(benchmark::State &state) {
 void svg_drawing(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
     const QByteArray svg = svg_of(in);
-    if (!svg.contains("id=\"composite-symbol\"") || svg.count("<path") < 2 * state.range(1)) {
+    // Each line is one path of its glyphs' closed outlines, at least one a glyph.
+    if (!svg.contains("id=\"composite-symbol\"") || svg.count("<path") != 3 ||
+        svg.count('z') < 2 * state.range(1)) {
         state.SkipWithError("a drawing without its glyphs");
         return;
     }
@@ -195,19 +194,21 @@ void svg_drawing(benchmark::State &state) {
 }
 
 // The PNG bytes of the picture (range 2: 1 this program's 8-bit grey, 0 Qt's
-// writer on the picture as drawn, as the clipboard made them before).
+// writer on the picture as it was drawn before, 32-bit ARGB, as the clipboard
+// made them at every request).
 void png_bytes(benchmark::State &state) {
     const RenderInput in = picture_input(int(state.range(0)), int(state.range(1)));
     SymbolRenderer renderer;
     QImage picture;
     renderer.render(in, picture);
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     auto encode = [&] {
         if (state.range(2))
             return picture_png(picture);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        argb.save(&buffer, "PNG");
         return png;
     };
     const QByteArray png = encode();
@@ -229,7 +230,7 @@ void publish_and_png(benchmark::State &state) {
     session->document.setPasteSize(int(state.range(0)));
     session->document.publish();
     auto png = [] { return QGuiApplication::clipboard()->mimeData()->data(png_mime_type); };
-    if (QImage::fromData(png(), "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied) !=
+    if (QImage::fromData(png(), "PNG").convertToFormat(picture_format) !=
         session->publisher.renderer().picture()) {
         state.SkipWithError("the clipboard's PNG is not the picture");
         return;

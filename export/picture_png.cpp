@@ -1,9 +1,12 @@
 #include "picture_png.h"
 
+#include "png_rows.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QtEndian>
-#include <vector>
+#include <system_error>
+#include <thread>
 #include <zlib.h>
 
 namespace {
@@ -29,45 +32,59 @@ QByteArray be32(quint32 a, quint32 b) {
     return bytes;
 }
 
-// The grey rows deflated, each after its filter byte; empty when a pixel is
-// not opaque grey. Filter "up" (each byte less the one above) turns the rows
-// that a glyph repeats and the white between glyphs into runs of zeros, which
-// level 1 packs to within a sixth of the default level's size at half its
-// time (bench_publish: png_bytes).
-QByteArray grey_rows(const QImage &image) {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+// The picture as 8-bit grey: itself, or a copy when every pixel is opaque
+// grey; else a null image.
+QImage grey_picture(const QImage &image) {
+    if (image.format() == QImage::Format_Grayscale8)
+        return image;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    if (grey.isNull())
         return {};
-    const int width = image.width();
-    QByteArray out(qsizetype(deflateBound(&z, uLong(width + 1) * uLong(image.height()))),
-                   Qt::Uninitialized);
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    std::vector<uchar> above(std::size_t(width), 0), row(std::size_t(width) + 1);
-    row[0] = 2; // filter "up"
-    bool grey = true;
-    for (int y = 0; y < image.height() && grey; ++y) {
-        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        uchar *out = grey.scanLine(y);
         QRgb odd = 0;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             const QRgb p = pixels[x];
-            const auto value = uchar(p);
             // Opaque grey: alpha 255 and red, green and blue alike.
             odd |= (p >> 24 ^ 0xff) | ((p >> 16 ^ p) & 0xff) | ((p >> 8 ^ p) & 0xff);
-            row[std::size_t(x) + 1] = uchar(value - above[std::size_t(x)]);
-            above[std::size_t(x)] = value;
+            out[x] = uchar(p);
         }
-        grey = odd == 0;
-        z.next_in = row.data();
-        z.avail_in = uInt(row.size());
-        if (deflate(&z, Z_NO_FLUSH) != Z_OK)
-            grey = false;
+        if (odd)
+            return {};
     }
-    const bool finished = grey && z.avail_in == 0 && deflate(&z, Z_FINISH) == Z_STREAM_END;
-    out.truncate(qsizetype(z.total_out));
-    out.squeeze();
-    deflateEnd(&z);
-    return finished ? out : QByteArray();
+    return grey;
+}
+
+// Pictures of more pixels than this are deflated in two halves at once, the
+// lower half on a thread of its own: the time a thread takes to start is
+// under a tenth of what that saves.
+constexpr qint64 split_pixels = 1 << 20;
+
+// The grey picture's rows as the PNG's zlib stream.
+QByteArray deflated_rows(const QImage &grey) {
+    const uchar *bits = grey.constBits();
+    const qsizetype stride = grey.bytesPerLine();
+    const int width = grey.width(), height = grey.height();
+    PngRows halves[2];
+    const int middle = height / 2;
+    std::thread lower;
+    if (qint64(width) * height >= split_pixels && std::thread::hardware_concurrency() >= 2) {
+        try {
+            lower = std::thread(
+                [&] { halves[1] = deflate_png_rows(bits, stride, width, middle, height); });
+        } catch (const std::system_error &) {
+            // No thread to be had: all rows on this one.
+        }
+    }
+    if (!lower.joinable()) {
+        halves[0] = deflate_png_rows(bits, stride, width, 0, height);
+        return join_png_rows(halves, 1);
+    }
+    halves[0] = deflate_png_rows(bits, stride, width, 0, middle);
+    lower.join();
+    return join_png_rows(halves, 2);
 }
 
 } // namespace
@@ -75,13 +92,12 @@ QByteArray grey_rows(const QImage &image) {
 QByteArray picture_png(const QImage &image) {
     if (image.isNull())
         return {};
-    const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied ||
-                                  image.format() == QImage::Format_ARGB32 ||
-                                  image.format() == QImage::Format_RGB32
-                              ? image
-                              : image.convertToFormat(QImage::Format_ARGB32);
-    if (const QByteArray rows = grey_rows(pixels); !rows.isEmpty()) {
-        QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    if (const QImage grey = grey_picture(image); !grey.isNull()) {
+        const QByteArray rows = deflated_rows(grey);
+        QByteArray png;
+        // Signature, then IHDR, pHYs, IDAT and IEND: 12 bytes each and their data.
+        png.reserve(8 + 12 + 13 + 12 + 9 + 12 + rows.size() + 12);
+        png.append("\x89PNG\r\n\x1a\n", 8);
         // Width, height; 8-bit grey, deflate, adaptive filters, no interlace.
         put_chunk(png, "IHDR",
                   be32(quint32(image.width()), quint32(image.height())) +

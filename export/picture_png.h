@@ -5,7 +5,8 @@
 
 class QImage;
 
-// PNG bytes of `image`: 8-bit grey when every pixel is opaque grey (the
-// renderer's black on white), deflated with fast settings; any other image
-// through Qt's PNG writer. Empty for a null image. Safe to call from any thread.
+// PNG bytes of `image`: 8-bit grey when the image is (the renderer's pictures
+// are) or every pixel is opaque grey, deflated by the run coder of
+// png_rows.h; any other image through Qt's PNG writer. Empty for a null
+// image. Safe to call from any thread.
 QByteArray picture_png(const QImage &image);

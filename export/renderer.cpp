@@ -238,13 +238,9 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     return scene;
 }
 
-// Black ink of coverage a over white, for every a: most ink lands on white.
-constexpr std::array<quint32, 256> ink_on_white = [] {
-    std::array<quint32, 256> table{};
-    for (quint32 a = 0; a < 256; ++a)
-        table[a] = 0xff000000u | (255 - a) * 0x010101u;
-    return table;
-}();
+// The picture is 8-bit grey, black ink on white: what its PNG holds, so the
+// encoder reads it as drawn, a byte a pixel.
+constexpr uchar white = 255;
 
 // A glyph's mask and where its origin falls, in whole device pixels.
 using PlacedMask = std::pair<std::shared_ptr<const GlyphMask>, QPoint>;
@@ -271,9 +267,9 @@ std::vector<PlacedMask> place_masks(GlyphCache &cache, const QList<QGlyphRun> &r
     return placed;
 }
 
-// Black ink of `mask`'s spans on image row `y` over opaque grey pixels, the
+// Black ink of `mask`'s spans on grey image row `y` (0 black, 255 white), the
 // mask's origin at `at`: the ink of a pixel is the most that any glyph gives it.
-void put_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
+void put_ink(uchar *row, int width, const GlyphMask &mask, QPoint at, int y) {
     const int r = y - at.y() - mask.top;
     if (r < 0 || r + 1 >= mask.rows.size())
         return;
@@ -284,15 +280,14 @@ void put_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
         const int last = std::min(x0 + span.length, width);
         const uchar *cover = coverage + span.at - x0;
         for (int x = std::max(x0, 0); x < last; ++x) {
-            // Every pixel is opaque grey, whose order is that of its value:
-            // the darker of the two keeps overlapping ink of one colour even.
-            row[x] = std::min(row[x], ink_on_white[cover[x]]);
+            // The darker of the two keeps overlapping ink of one colour even.
+            row[x] = std::min(row[x], uchar(255 - cover[x]));
         }
     }
 }
 
 // White over `mask`'s spans on image row `y`.
-void erase_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y) {
+void erase_ink(uchar *row, int width, const GlyphMask &mask, QPoint at, int y) {
     const int r = y - at.y() - mask.top;
     if (r < 0 || r + 1 >= mask.rows.size())
         return;
@@ -302,17 +297,17 @@ void erase_ink(quint32 *row, int width, const GlyphMask &mask, QPoint at, int y)
         const int first = std::max(x0, 0);
         const int last = std::min(x0 + span.length, width);
         if (first < last)
-            std::fill(row + first, row + last, 0xffffffffu);
+            std::fill(row + first, row + last, white);
     }
 }
 
-void fill(QImage &image, const QRect &area, quint32 colour) {
+void fill(QImage &image, const QRect &area, uchar grey) {
     const QRect r = area & image.rect();
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
-        std::fill(row + r.left(), row + r.right() + 1, colour);
+        uchar *row = bits + y * stride;
+        std::fill(row + r.left(), row + r.right() + 1, grey);
     }
 }
 
@@ -324,17 +319,17 @@ using Drawn = SymbolRenderer::Drawn;
 // its ink is made white again, so the cost follows the ink, not the area.
 void draw_glyphs(QImage &image, const std::vector<PlacedMask> &placed, const Drawn *before) {
     if (before)
-        fill(image, before->lines, 0xffffffffu);
+        fill(image, before->lines, white);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
+        uchar *row = bits + y * stride;
         if (before) {
             for (const auto &[mask, at] : before->glyphs)
                 erase_ink(row, width, *mask, at, y);
         } else {
-            std::fill(row, row + width, 0xffffffffu);
+            std::fill(row, row + width, white);
         }
         for (const auto &[mask, at] : placed)
             put_ink(row, width, *mask, at, y);
@@ -411,7 +406,7 @@ bool SymbolRenderer::render(const RenderInput &in, QImage &image) {
         return false;
 
     const QSize size(l.width, l.height);
-    constexpr QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    constexpr QImage::Format format = picture_format;
     // An image still shared (the clipboard keeps the last picture) would be
     // copied by the first paint; a new one costs no more than that copy.
     if (image.size() != size || image.format() != format || !image.isDetached()) {
@@ -431,7 +426,7 @@ bool SymbolRenderer::render(const RenderInput &in, QImage &image) {
     if (before != drawn.end())
         drawn.erase(before);
     for (const QRect &r : scene.line_pixels) {
-        fill(image, r, 0xff000000u);
+        fill(image, r, 0);
         now.lines |= r;
     }
     now.key = image.cacheKey();

@@ -38,6 +38,9 @@ struct RenderLayout {
 // QPainter's raster engine no longer guarantees what it draws.
 inline constexpr int max_image_side = 32767;
 
+// The format of the pictures the renderer draws: black on white, a byte a pixel.
+inline constexpr QImage::Format picture_format = QImage::Format_Grayscale8;
+
 // Everything the picture shows, in logical units: what a raster or a vector
 // writer draws on a white background of layout.width × layout.height pixels.
 struct SymbolScene {
@@ -98,10 +101,11 @@ public:
     SymbolScene scene(const RenderInput &in);
 
     // Draws both lines (and in the composite layout the composite symbol and
-    // its frame lines) into `image`, which is resized when the picture's size
-    // changes and redrawn each time; its devicePixelRatio is s. Returns false,
-    // leaving `image` as it was, when the picture would be larger than
-    // max_image_side on a side or cannot be allocated, or when s is not positive.
+    // its frame lines) into `image`, in picture_format, which is resized when
+    // the picture's size changes and redrawn each time; its devicePixelRatio
+    // is s. Returns false, leaving `image` as it was, when the picture would
+    // be larger than max_image_side on a side or cannot be allocated, or when
+    // s is not positive.
     bool render(const RenderInput &in, QImage &image);
 
     // Draws the next published picture into the image the clipboard does not

@@ -131,7 +131,7 @@ inline QImage clipboard_picture(qreal ratio = 1) {
     QImage png =
         QImage::fromData(
             QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG")
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            .convertToFormat(picture_format);
     png.setDevicePixelRatio(ratio);
     return png;
 }

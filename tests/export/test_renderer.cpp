@@ -366,7 +366,7 @@ void TestRenderer::layout_measures() {
     QCOMPARE(image.size(), QSize(int(round_half_even(e.W)), int(round_half_even(e.H))));
     QCOMPARE(image.size(), QSize(l.width, l.height));
     QCOMPARE(image.devicePixelRatio(), qreal(s));
-    QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(image.format(), QImage::Format_Grayscale8);
     QVERIFY(ink_box(image).isValid());
 }
 
