@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRawFont>
 #include <QTextStream>
 #include <algorithm>
 #include <optional>
@@ -320,11 +321,18 @@ std::optional<QList<std::pair<int, QString>>> read_batch(const QString &path) {
 int render(const Options &o) {
     // One renderer for every callout: a batch draws its glyphs once.
     Drawing drawing;
-    if (picture_formats.contains(o.format) &&
-        !register_bundled_font(QCoreApplication::applicationDirPath())) {
-        err() << "sorvik-wizard: the symbol font " << embeddable_font_file
-              << " is missing beside the program and in its data folder\n";
-        return 2;
+    if (picture_formats.contains(o.format)) {
+        // The face from the file's bytes: the font database would first list
+        // every font on the system, a good part of a render's time.
+        QFile file(find_bundled_font(QCoreApplication::applicationDirPath(), embeddable_font_file));
+        const QRawFont face(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), o.size,
+                            QFont::PreferNoHinting);
+        if (!face.isValid()) {
+            err() << "sorvik-wizard: the symbol font " << embeddable_font_file
+                  << " is missing beside the program and in its data folder\n";
+            return 2;
+        }
+        drawing.renderer.useFace(symbol_font(o.size), face);
     }
     if (o.batch.isEmpty()) {
         const Callout c = read_callout(o.callouts.first());

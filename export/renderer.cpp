@@ -352,6 +352,11 @@ QRawFont FontFaces::face(const QFont &font) {
     return last_face_;
 }
 
+void FontFaces::use(const QFont &font, const QRawFont &face) {
+    last_font_ = font;
+    last_face_ = face;
+}
+
 QRawFont FontFaces::fallback(const QFont &font, QChar c) {
     const QString key = font.key() + c;
     if (const QRawFont *kept = fallbacks_.object(key))

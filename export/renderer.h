@@ -72,6 +72,10 @@ inline constexpr qreal frame_line_width = 0.5;
 class FontFaces {
 public:
     QRawFont face(const QFont &font);
+    // Takes `face` as the face of `font` (which should then be unhinted), so
+    // the font database, and the system's list of fonts it builds first, is
+    // asked only for characters the face lacks.
+    void use(const QFont &font, const QRawFont &face);
     // An invalid font when no face has `c`.
     QRawFont fallback(const QFont &font, QChar c);
 
@@ -112,6 +116,9 @@ public:
     // hold, which then becomes picture(); on failure picture() stays the last one.
     bool renderNext(const RenderInput &in);
     const QImage &picture() const { return images_[current_]; }
+
+    // The face of `font` given, not looked up: see FontFaces::use.
+    void useFace(const QFont &font, const QRawFont &face) { faces_.use(font, face); }
 
     std::size_t glyphCacheBytes() const { return glyphs_.bytes(); }
     void clearGlyphCache() { glyphs_.clear(); }
