@@ -88,10 +88,17 @@ void put_relative(QByteArray &out, char command, std::initializer_list<qint64> n
 
 } // namespace
 
-PictureSvgWriter::GlyphOutline PictureSvgWriter::outline(const QRawFont &font, quint32 glyph) {
-    const GlyphKey key{font.familyName(), font.styleName(), font.pixelSize(), glyph};
-    if (const GlyphOutline *kept = outlines_.object(key))
+PictureSvgWriter::FaceOutlines &PictureSvgWriter::faceOutlines(const QRawFont &font) {
+    const FaceKey key{font.familyName(), font.styleName(), font.pixelSize()};
+    if (const auto kept = outlines_.find(key); kept != outlines_.end())
         return *kept;
+    constexpr qsizetype faces_kept = 16;
+    if (outlines_.size() >= faces_kept)
+        outlines_.clear();
+    return outlines_[key];
+}
+
+PictureSvgWriter::GlyphOutline PictureSvgWriter::outline(const QRawFont &font, quint32 glyph) {
     // The outline in thousandths of a unit from the glyph's origin; every
     // point after the first relative to the one before, so the same data
     // serves wherever the glyph stands.
@@ -129,7 +136,6 @@ PictureSvgWriter::GlyphOutline PictureSvgWriter::outline(const QRawFont &font, q
     }
     if (!o.empty)
         o.rest += 'z';
-    outlines_.insert(key, new GlyphOutline(o));
     return o;
 }
 
@@ -145,10 +151,14 @@ void PictureSvgWriter::putGlyphs(QByteArray &out, const char *id, const QList<QG
     const qsizetype start = out.size();
     for (const QGlyphRun &run : runs) {
         const QRawFont font = run.rawFont();
+        FaceOutlines &outlines = faceOutlines(font);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const GlyphOutline o = outline(font, glyphs[i]);
+            auto kept = outlines.find(glyphs[i]);
+            if (kept == outlines.end())
+                kept = outlines.insert(glyphs[i], outline(font, glyphs[i]));
+            const GlyphOutline &o = *kept;
             if (o.empty)
                 continue;
             out += 'M';

@@ -5,7 +5,6 @@
 #include "renderer.h"
 
 #include <QByteArray>
-#include <QCache>
 #include <QHash>
 #include <QRawFont>
 
@@ -27,13 +26,14 @@ public:
     QByteArray write(const SymbolScene &scene, float scale);
 
 private:
-    struct GlyphKey {
+    // A face at one size: its glyphs' outlines are looked up once a run, not
+    // once a glyph, and by the glyph's number alone.
+    struct FaceKey {
         QString family, style;
         qreal pixelSize;
-        quint32 glyph;
-        friend bool operator==(const GlyphKey &, const GlyphKey &) = default;
-        friend size_t qHash(const GlyphKey &k, size_t seed = 0) {
-            return qHashMulti(seed, k.family, k.style, k.pixelSize, k.glyph);
+        friend bool operator==(const FaceKey &, const FaceKey &) = default;
+        friend size_t qHash(const FaceKey &k, size_t seed = 0) {
+            return qHashMulti(seed, k.family, k.style, k.pixelSize);
         }
     };
     // The first point in thousandths of a unit from the glyph's origin, the
@@ -43,10 +43,13 @@ private:
         QByteArray rest;
         bool empty = true;
     };
-    GlyphOutline outline(const QRawFont &font, quint32 glyph);
+    using FaceOutlines = QHash<quint32, GlyphOutline>;
+    FaceOutlines &faceOutlines(const QRawFont &font);
+    static GlyphOutline outline(const QRawFont &font, quint32 glyph);
     void putGlyphs(QByteArray &out, const char *id, const QList<QGlyphRun> &runs);
 
-    QCache<GlyphKey, GlyphOutline> outlines_{4096};
+    // A few faces' outlines: a drawing's sizes, a session's paste sizes.
+    QHash<FaceKey, FaceOutlines> outlines_;
     qsizetype last_size_ = 0; // the last drawing's size: room to reserve for the next
 };
 

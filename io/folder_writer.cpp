@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,7 +144,24 @@ bool OutputFolder::linkNew(const QByteArray &name, const QByteArray &bytes, int 
     return true;
 }
 
-// Any other file: written under a temporary name, then renamed over the old.
+// Swaps the names of the whole new file `temporary` and the file `name`, then
+// removes the old file, now under the temporary name. Renaming over a file
+// would make ext4 write the new data at once, its guard for programs that
+// replace files without syncing; a batch does not wait for the disk, as a new
+// file's link does not. The name holds a whole file at every moment either
+// way. False, with nothing changed, for anything but a file or a link at
+// `name`, or where the file system cannot swap names.
+bool OutputFolder::exchange(const QByteArray &temporary, const QByteArray &name) {
+    struct stat st {};
+    if (::fstatat(fd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ||
+        ::renameat2(fd_, temporary.constData(), fd_, name.constData(), RENAME_EXCHANGE) != 0)
+        return false;
+    ::unlinkat(fd_, temporary.constData(), 0);
+    return true;
+}
+
+// Any other file: written under a temporary name, then put in place of the old.
 // Returns 0 or why it failed.
 int OutputFolder::replace(const QByteArray &name, const QByteArray &bytes) {
     // A hidden name of this process's own beside the file; created only if
@@ -162,6 +180,8 @@ int OutputFolder::replace(const QByteArray &name, const QByteArray &bytes) {
     int error = writeAll(fd, bytes);
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    if (error == 0 && exchange(temporary, name))
+        return 0;
     if (error == 0 && ::renameat(fd_, temporary.constData(), fd_, name.constData()) == 0)
         return 0;
     if (error == 0)

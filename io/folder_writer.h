@@ -41,6 +41,7 @@ private:
     Existing existing(const QByteArray &name, const QByteArray *bytes);
     bool linkNew(const QByteArray &name, const QByteArray &bytes, int &error);
     int replace(const QByteArray &name, const QByteArray &bytes);
+    bool exchange(const QByteArray &temporary, const QByteArray &name);
 
     int fd_ = -1;
     QString open_error_;

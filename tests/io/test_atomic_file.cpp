@@ -173,6 +173,26 @@ private slots:
         QCOMPARE(reason, QStringLiteral("No such file or directory"));
     }
 
+    // A folder where a file should go is reported and kept as it is, its
+    // contents too: only a file or a link is ever put aside for a new file.
+    void folder_at_the_name_is_kept() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("frame.svg"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("frame.svg/inner")));
+        QString reason;
+        QVERIFY(!writeOutputFile(path, "drawing", reason));
+        QCOMPARE(reason, QStringLiteral("Is a directory"));
+        {
+            FolderWriter writer(dir.path());
+            writer.write(QStringLiteral("frame.svg"), "drawing");
+            const std::vector<FolderWriter::Failure> failures = writer.finish();
+            QCOMPARE(failures.size(), 1u);
+            QCOMPARE(failures[0].error, QStringLiteral("Is a directory"));
+        }
+        QVERIFY(QFileInfo(path + QStringLiteral("/inner")).isDir());
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("frame.svg")});
+    }
+
     // A batch: each file whole or not at all, the others written all the same.
     void batch_writes_each_file_whole_or_not_at_all() {
         QTemporaryDir dir;
