@@ -6,6 +6,7 @@
 #include "startup_report.h"
 
 #include <QApplication>
+#include <type_traits>
 
 extern "C" __attribute__((visibility("default"))) int sorvik_window_main(int *argc, char **argv,
                                                                          const char *version) {
