@@ -9,14 +9,14 @@ namespace {
 
 // A number given in thousandths, formatted in place: a drawing holds
 // thousands of numbers.
-void put_thousandths(QByteArray &out, qint64 m) {
-    char text[32];
-    char *end = text;
+// Writes at `at`, at most 24 characters; returns the end.
+char *write_thousandths(char *at, qint64 m) {
+    char *end = at;
     if (m < 0) {
         *end++ = '-';
         m = -m;
     }
-    end = std::to_chars(end, text + sizeof text, m / 1000).ptr;
+    end = std::to_chars(end, end + 20, m / 1000).ptr;
     if (int frac = int(m % 1000); frac != 0) {
         *end++ = '.';
         const char digits[3] = {char('0' + frac / 100), char('0' + frac / 10 % 10),
@@ -27,7 +27,12 @@ void put_thousandths(QByteArray &out, qint64 m) {
         for (int i = 0; i < count; ++i)
             *end++ = digits[i];
     }
-    out.append(text, end - text);
+    return end;
+}
+
+void put_thousandths(QByteArray &out, qint64 m) {
+    char text[32];
+    out.append(text, write_thousandths(text, m) - text);
 }
 
 qint64 thousandths(qreal v) {
@@ -161,11 +166,12 @@ void PictureSvgWriter::putGlyphs(QByteArray &out, const char *id, const QList<QG
             const GlyphOutline &o = *kept;
             if (o.empty)
                 continue;
-            out += 'M';
-            put_thousandths(out, thousandths(positions[i].x()) + o.x);
-            out += ' ';
-            put_thousandths(out, thousandths(positions[i].y()) + o.y);
-            out += o.rest;
+            char move[64] = {'M'};
+            char *end = write_thousandths(move + 1, thousandths(positions[i].x()) + o.x);
+            *end++ = ' ';
+            end = write_thousandths(end, thousandths(positions[i].y()) + o.y);
+            out.append(move, end - move);
+            out.append(o.rest);
         }
     }
     if (out.size() == start)
