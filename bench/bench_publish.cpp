@@ -13,6 +13,7 @@
 #include "picture_svg.h"
 #include "publisher.h"
 #include "renderer.h"
+#include "symbol_line.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -40,14 +41,6 @@ struct Session {
 
 Session *session = nullptr;
 
-QString symbols(int count, int shift) {
-    QString s;
-    const QStringList &items = codemap::symbol_items();
-    for (int i = 0; i < count; ++i)
-        s += items[1 + (i + shift) % (items.size() - 1)];
-    return s;
-}
-
 // Empty when every glyph whose outline has ink has most of that ink in the
 // picture; else which glyph lacks it.
 std::string missing_ink(const RenderInput &in, const QImage &picture) {
@@ -69,7 +62,7 @@ void set_lines(bool composite, const QString &top, const QString &bottom) {
 }
 
 void text_publish(benchmark::State &state) {
-    set_lines(false, symbols(40, 0), symbols(40, 3));
+    set_lines(false, symbol_line(40, 0), symbol_line(40, 3));
     session->document.publish();
     const QMimeData *put = QGuiApplication::clipboard()->mimeData();
     if (put->text() != session->document.text(Line::Top) ||
@@ -86,7 +79,7 @@ QByteArray svg_of(const RenderInput &in) {
 }
 
 void composite_publish(benchmark::State &state) {
-    set_lines(true, symbols(40, 0), symbols(40, 3));
+    set_lines(true, symbol_line(40, 0), symbol_line(40, 3));
     session->document.publish();
     const RenderInput in = picture_input(session->document, session->font, session->scale, true);
     const QImage &picture = session->publisher.renderer().picture();
@@ -102,9 +95,12 @@ void composite_publish(benchmark::State &state) {
 }
 
 RenderInput picture_input(int paste, int count) {
-    return {
-        symbols(count, 0), symbols(count, 3), session->font, codemap::composite_items()[1], paste,
-        session->scale};
+    return {symbol_line(count, 0),
+            symbol_line(count, 3),
+            session->font,
+            codemap::composite_items()[1],
+            paste,
+            session->scale};
 }
 
 // The picture drawn and put on the clipboard as a publish does: into an image
@@ -226,7 +222,7 @@ void png_bytes(benchmark::State &state) {
 // A composite publish and the PNG bytes a program then reads: the time until
 // the clipboard can hand them over.
 void publish_and_png(benchmark::State &state) {
-    set_lines(true, symbols(int(state.range(1)), 0), symbols(int(state.range(1)), 3));
+    set_lines(true, symbol_line(int(state.range(1)), 0), symbol_line(int(state.range(1)), 3));
     session->document.setPasteSize(int(state.range(0)));
     session->document.publish();
     auto png = [] { return QGuiApplication::clipboard()->mimeData()->data(png_mime_type); };
@@ -246,7 +242,7 @@ void publish_and_png(benchmark::State &state) {
 // publish (the request waits for what the encoder has left to do; range 2 = 0)
 // and once the bytes are made (range 2 = 1).
 void png_request(benchmark::State &state) {
-    set_lines(true, symbols(int(state.range(1)), 0), symbols(int(state.range(1)), 3));
+    set_lines(true, symbol_line(int(state.range(1)), 0), symbol_line(int(state.range(1)), 3));
     session->document.setPasteSize(int(state.range(0)));
     for (auto _ : state) {
         session->document.publish();
@@ -312,8 +308,8 @@ int main(int argc, char **argv) {
     // PASTE and serves the clipboard until ended (bench/clipboard_png).
     if (argc == 4 && qstrcmp(argv[1], "--serve") == 0) {
         s.document.setPasteSize(QByteArray(argv[2]).toInt());
-        set_lines(true, symbols(QByteArray(argv[3]).toInt(), 0),
-                  symbols(QByteArray(argv[3]).toInt(), 3));
+        set_lines(true, symbol_line(QByteArray(argv[3]).toInt(), 0),
+                  symbol_line(QByteArray(argv[3]).toInt(), 3));
         s.document.publish();
         const QImage &picture = s.publisher.renderer().picture();
         printf("ready %dx%d\n", picture.width(), picture.height());

@@ -76,10 +76,8 @@ OutputFolder::Outcome OutputFolder::write(const QByteArray &name, const QByteArr
         return Outcome::Failed;
     }
     switch (existing(name, keep_unchanged ? &bytes : nullptr)) {
-    case Existing::Same:
-        if (keep_unchanged)
-            return Outcome::Unchanged;
-        break;
+    case Existing::Same: // only when asked to keep unchanged files
+        return Outcome::Unchanged;
     case Existing::None:
         if (linkNew(name, bytes, error))
             return error == 0 ? Outcome::Written : Outcome::Failed;

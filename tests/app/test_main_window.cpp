@@ -950,8 +950,7 @@ private slots:
         choose_text(ui.WeldEndCombo, u({0x0102}));
         type(ui.BeforeBelow, QStringLiteral("1/4"));
         type(ui.AfterBelow, QStringLiteral("2-3"));
-        const QString weld =
-            u({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
+        const QString weld = worked_weld;
         QCOMPARE(ui.TopDisplayEdit->text(), weld);
         QCOMPARE(clipboard_text(), weld);
         QCOMPARE(ui.BottomDisplayEdit->text(), QStringLiteral("bottom"));

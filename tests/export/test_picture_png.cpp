@@ -5,6 +5,7 @@
 #include "codemap.h"
 #include "picture_png.h"
 #include "renderer.h"
+#include "symbol_line.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -79,14 +80,6 @@ QImage skewed_counts_picture() {
     return image;
 }
 
-QString symbols(int count, int shift) {
-    QString s;
-    const QStringList &items = codemap::symbol_items();
-    for (int i = 0; i < count; ++i)
-        s += items[1 + (i + shift) % (items.size() - 1)];
-    return s;
-}
-
 } // namespace
 
 class TestPicturePng : public QObject {
@@ -159,9 +152,9 @@ private slots:
             << random_picture(random, 1500, 800);
         for (float scale : {1.0f, 2.0f}) {
             QImage picture;
-            QVERIFY(SymbolRenderer().render(
-                {symbols(40, 0), symbols(40, 3), font, codemap::composite_items()[1], 36, scale},
-                picture));
+            QVERIFY(SymbolRenderer().render({symbol_line(40, 0), symbol_line(40, 3), font,
+                                             codemap::composite_items()[1], 36, scale},
+                                            picture));
             QCOMPARE(picture.format(), QImage::Format_Grayscale8);
             QTest::addRow("README's picture, scale %g", double(scale)) << picture;
         }

@@ -6,7 +6,6 @@
 #include "renderer.h"
 #include "symbol_string.h"
 
-#include "symbol_string.h"
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
