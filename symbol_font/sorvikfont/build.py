@@ -154,7 +154,7 @@ def build(manifest, epoch=None):
         sTypoLineGap=0,
         usWinAscent=ascent,
         usWinDescent=descent,
-        sxHeight=round(m.BASELINE + m.CAP * 14 / 21),
+        sxHeight=round(m.X_HEIGHT),
         sCapHeight=m.BASELINE + m.CAP,
         ulCodePageRange1=1,  # Latin 1
         # Strike through the middle of the lettering with the pen's weight;
@@ -169,7 +169,7 @@ def build(manifest, epoch=None):
     )
     fb.setupPost(isFixedPitch=0, underlinePosition=-200, underlineThickness=m.RULE)
     fb.setupMaxp()
-    hinting.instruct(fb.font)
+    hinting.instruct(fb.font, {glyph_name(c) for c, g in glyphs.items() if g.carries_line})
     font = fb.font
     font.recalcTimestamp = False
     return font

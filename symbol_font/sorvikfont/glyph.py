@@ -11,6 +11,9 @@ class Glyph:
     family: str
     advance: int
     outline: draw.Outline
+    # Whether the glyph draws a piece of the weld reference line; only such
+    # glyphs take the line's hinting, as lowercase letters share its edges.
+    carries_line: bool = False
 
 
 def make(code, family, advance, *contour_lists):

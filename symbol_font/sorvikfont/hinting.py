@@ -23,6 +23,7 @@ BANDS = (
     (m.BOTTOM_RULE[0], m.BOTTOM_RULE[1]),
     (m.WELD_LINE - m.PEN // 2, m.WELD_LINE + m.PEN // 2),
 )
+LINE_BAND = 2
 ONE_PIXEL = 64  # F26Dot6
 
 
@@ -54,11 +55,15 @@ def control_value_program():
     return asm
 
 
-def glyph_program(coordinates):
+def glyph_program(coordinates, carries_line=False):
     """Moves every point that lies on a band edge onto that edge's row; returns
-    the assembly (empty when the glyph touches no band) and the stack depth."""
+    the assembly (empty when the glyph touches no band) and the stack depth.
+    The reference line's edges are those of the lowercase letters' top
+    strokes, so its band applies only to glyphs that draw the line."""
     rows = {}
     for i, (anchor, other) in enumerate(BANDS):
+        if i == LINE_BAND and not carries_line:
+            continue
         rows[anchor] = 3 * i
         rows[other] = 3 * i + 1
     args = []
@@ -78,8 +83,9 @@ def _program(asm):
     return p
 
 
-def instruct(font):
-    """Adds the CVT, the control-value program and every glyph's program."""
+def instruct(font, line_glyphs=frozenset()):
+    """Adds the CVT, the control-value program and every glyph's program;
+    `line_glyphs` names the glyphs that draw the reference line."""
     cvt = newTable("cvt ")
     cvt.values = array.array("h", control_values())
     font["cvt "] = cvt
@@ -93,7 +99,8 @@ def instruct(font):
         if g.numberOfContours <= 0:
             continue
         coords, _, _ = g.getCoordinates(glyf)
-        asm, stack = glyph_program([(round(x), round(y)) for x, y in coords])
+        asm, stack = glyph_program([(round(x), round(y)) for x, y in coords],
+                                   name in line_glyphs)
         g.program = _program(asm)
         depth = max(depth, stack)
     maxp = font["maxp"]

@@ -19,15 +19,22 @@ COMPARTMENT = 1929
 CAP = 1100
 BASELINE = FRAME_MID - CAP // 2  # 174
 
+# The centre line of the lowercase letters' top strokes: Hershey's x-height
+# is 14 of its 21 units of cap height.
+X_HEIGHT = BASELINE + CAP * 14 / 21  # 907.3
+
 # Symbols inside a compartment, and free-standing ones, are this tall.
 SYMBOL = 1350
 
-# The weld reference line, centred in its band y = 606 ... 835.
-WELD_LINE = 720
+# The weld reference line lies on the x-height: its upper edge is the top of
+# the lowercase letters (947), the height FreeType's light auto-hinter
+# measures from them and snaps in every glyph alike (symbol_font/README.md,
+# Hinting). Everything of a weld glyph is placed from the line.
+WELD_LINE = round(X_HEIGHT)  # 907, centred in its band y = 793 ... 1022
 WELD_LEFT = 141   # a weld glyph's line starts this far left of its origin
 WELD_RIGHT = 293  # and ends this far right of its advance
-WELD_TOP = 1634   # weld text above the line reaches up to here
-WELD_BOTTOM = -233  # and below it down to here
+WELD_TOP = WELD_LINE + 914  # weld text above the line reaches up to here (1821)
+WELD_BOTTOM = WELD_LINE - 953  # and below it down to here (-46)
 WELD_CAP = 620
 WELD_GAP = 130  # clearance between weld text and the line
 

@@ -10,6 +10,6 @@ struct Band {
 };
 constexpr Band top_rule{1683, 1747};
 constexpr Band bottom_rule{-298, -235};
-constexpr Band weld_line{680, 760};
+constexpr Band weld_line{867, 947};
 
 } // namespace design

@@ -23,7 +23,7 @@ MACINTOSH = (1, 0, 0)
 RESERVED = range(0x03AB, 0x03AF)
 
 TOP_BAND, BOTTOM_BAND = (1683, 1747), (-298, -235)
-LINE_BAND = (606, 835)
+LINE_BAND = (793, 1022)
 FRAMED_FAMILIES = {
     "Framed characteristics", "Framed modifiers", "Framed digits", "Framed number signs",
     "Framed diameter and square", "Framed datum letters", "Framed brackets",
@@ -342,7 +342,31 @@ class Geometry(unittest.TestCase):
             with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
                 self.assert_band_covered(code, LINE_BAND, -130, self.o.advance(code) + 130)
         self.assertEqual(self.o.advance(0x0390), 546)
-        self.assertEqual(self.o.bounds(0x0390), (-141, 680, 839, 760))
+        self.assertEqual(self.o.bounds(0x0390), (-141, 867, 839, 947))
+
+    def test_reference_line_tops_the_x_height(self):
+        # The light auto-hinter (slight hinting) snaps the line's upper edge
+        # alike in every weld glyph only while it lies in the x-height zone it
+        # measures from these letters: within half a pixel, 5 units up to 200 px.
+        line_top = self.o.bounds(0x0390)[3]
+        for ch in "uvxzroesc":
+            with self.subTest(letter=ch):
+                self.assertAlmostEqual(self.o.bounds(ord(ch))[3], line_top, delta=5)
+
+    def test_only_weld_glyphs_take_the_line_hinting(self):
+        # Lowercase letters share the line's edges; moved to its rows, a letter
+        # would leave the baseline under medium and full hinting.
+        glyf = self.o.font["glyf"]
+        line_cvt = {"6", "7"}  # the line's edges in the control values
+        weld = {g["code"] for g in by_family(WELD_FAMILIES | {"Weld arrow ends, left",
+                                                              "Weld arrow ends, right"})}
+        for code, name in self.o.cmap.items():
+            glyph = glyf[name]
+            asm = glyph.program.getAssembly() if hasattr(glyph, "program") else []
+            # A glyph's program pushes (point, control value) pairs for MIAP.
+            pushed = [v for v in asm if v.isdigit()]
+            with self.subTest(code=f"U+{code:04X}"):
+                self.assertEqual(bool(set(pushed[1::2]) & line_cvt), code in weld)
 
     def test_weld_ends_carry_line_on_their_inner_side_only(self):
         y = sum(LINE_BAND) / 2
@@ -359,13 +383,13 @@ class Geometry(unittest.TestCase):
                         self.assertFalse(self.o.inside(code, self.o.bounds(code)[2] - 5, y))
 
     def test_weld_text_stays_on_its_side_of_the_line(self):
-        for family, lo, hi in (("Weld text, above", LINE_BAND[1], 1634),
-                               ("Weld text, below", -233, LINE_BAND[0])):
+        for family, lo, hi in (("Weld text, above", LINE_BAND[1], 1821),
+                               ("Weld text, below", -46, LINE_BAND[0])):
             for g in by_family({family}):
                 code = g["code"]
                 with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
                     text = [b for b in self.o.contour_bounds(code)
-                            if not (b[1] <= 720 <= b[3])]
+                            if not (b[1] <= 907 <= b[3])]
                     self.assertTrue(text, "no character apart from the line")
                     self.assertGreaterEqual(min(b[1] for b in text), lo)
                     self.assertLessEqual(max(b[3] for b in text), hi)

@@ -5,6 +5,7 @@
 // the weld reference line of a whole composed line lie on the same pixel rows;
 // where the font's own instructions run they are crisp and even as well.
 #include "design_grid.h"
+#include "font_lines.h"
 #include "symbol_string.h"
 
 #include <QDir>
@@ -26,23 +27,6 @@ enum Kind { frame, weld_text_below, weld_text_above };
 
 // The pixel sizes checked: small text on screen up to a heading.
 constexpr int sizes[] = {10, 12, 14, 20, 28};
-
-// A frame of every framed letter and digit.
-QString letters_frame() {
-    QString s = u({0xEB});
-    for (char16_t c = 0xC0; c <= 0xD9; ++c)
-        s += QChar(c);
-    for (char16_t c = 0xEE; c <= 0xF7; ++c)
-        s += QChar(c);
-    return s + QChar(0xED);
-}
-
-// Framed glyphs on code points the auto-hinter counts as other scripts
-// (superscripts, Greek, Cyrillic) and weld text above the line.
-const QString other_frame = u({0xEB, 0xB2, 0xEC, 0xBA, 0xB3, 0x03C7, 0x03C9, 0x03CA, 0x03CD, 0xEC,
-                               0x0401, 0xC2, 0x0402, 0x0403, 0x0405, 0x0404, 0xED});
-const QString other_weld =
-    u({0x0101, 0x0391, 0x03B8, 0x0390, 0x0112, 0x03A3, 0x03B0, 0x03B1, 0x0102});
 
 // What fontconfig decided for the family, as cairo turns it into load flags.
 struct Hinting {
@@ -364,7 +348,7 @@ private slots:
     void cleanupTestCase() { FT_Done_FreeType(lib); }
 
     // With the family's fontconfig rule installed, as "Install Font" and the
-    // package install it, and with the font alone for the worked frame, under
+    // package install it, and with the font alone for the worked frame and the welds, under
     // each hint style that moves outlines (unhinted, every glyph is scaled
     // alike): the frames and welds on other scripts' code points too.
     void rules_lie_on_one_row_data() {
@@ -387,7 +371,10 @@ private slots:
                 for (const auto &t : texts) {
                     QTest::addRow("%s %d px %s", style, px, t.name)
                         << QByteArray(style) << px << t.text << t.kind << true;
-                    if (t.text == worked_frame)
+                    // The font alone is what a program that sets its own hint
+                    // style gets (GTK, from the desktop's settings): under slight
+                    // the light auto-hinter, not the font's instructions.
+                    if (t.text == worked_frame || t.kind != frame)
                         QTest::addRow("%s %d px %s, font alone", style, px, t.name)
                             << QByteArray(style) << px << t.text << t.kind << false;
                 }

@@ -14,4 +14,6 @@ def weld_glyph(code, family, advance, contours, left=None, right=None):
     """A glyph carrying its piece of line, overhanging so neighbours join."""
     x0 = -m.WELD_LEFT if left is None else left
     x1 = advance + m.WELD_RIGHT if right is None else right
-    return make(code, family, advance, line(x0, x1), contours)
+    g = make(code, family, advance, line(x0, x1), contours)
+    g.carries_line = True
+    return g
