@@ -144,7 +144,10 @@ class FontPango : public QObject {
     // the hint style set as GTK sets it.
     Ink render(const QByteArray &style, int pixels, const QString &text) {
         const QString config = write_config(style);
-        const QString out = dir.filePath(QStringLiteral("line-%1-%2.png").arg(pixels).arg(style));
+        if (config.isEmpty())
+            return {};
+        const QString out =
+            dir.filePath(QStringLiteral("line-%1-%2.png").arg(pixels).arg(QLatin1String(style)));
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
