@@ -81,12 +81,16 @@ LD_DEBUG=files "$program" render --format svg -o "$work/one.svg" 'flat .1' 2>"$w
     fail "render: $(cat "$work/loaded")"
 ! grep -q 'libQt6Widgets\|sorvik-window' "$work/loaded" || fail "a render loads the window's libraries"
 # One copy of the core: the program and the module link the core library and
-# hold none of its functions themselves.
+# hold none of its functions themselves; nor does any test or tool beside the
+# program that links the library too.
 core_functions=$(nm --defined-only "$core" | awk '$2 == "T" { print $3 }' | sort -u)
 [ -n "$core_functions" ] || fail "no functions in $core"
+links_core() { readelf -d "$1" 2>/dev/null | grep -qF 'Shared library: [libsorvik-core.so]'; }
 for f in "$program" "$module"; do
-    readelf -d "$f" | grep -qF 'Shared library: [libsorvik-core.so]' ||
-        fail "$f does not link the core library"
+    links_core "$f" || fail "$f does not link the core library"
+done
+for f in "$module" "$(dirname "$program")"/*; do
+    [ -f "$f" ] && [ -x "$f" ] && links_core "$f" || continue
     copied=$(nm --defined-only "$f" | awk '{ print $3 }' | sort -u | comm -12 - <(echo "$core_functions"))
     [ -z "$copied" ] || fail "$f holds a copy of the core: $(head -n 5 <<<"$copied" | c++filt)"
 done
