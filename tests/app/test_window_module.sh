@@ -19,8 +19,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # The program's own tree, where the module belongs, and one beside it that
 # has the module where a search by working folder or library path would look.
-mkdir -p "$work/copy/bin" "$work/copy/lib/sorvik-wizard/modules" "$work/copy/lib/sorvik-wizard/private" \
-    "$work/decoy/bin" "$work/decoy/lib/sorvik-wizard/modules"
+mkdir -p "$work/copy/bin" "$work/copy/lib/sorvik-wizard/modules" \
+    "$work/copy/lib/sorvik-wizard/private" "$work/decoy/bin" "$work/decoy/lib/sorvik-wizard/modules"
 cp "$program" "$work/copy/bin/"
 cp "$core" "$work/copy/lib/sorvik-wizard/private/"
 cp "$module" "$work/decoy/lib/sorvik-wizard/modules/"
