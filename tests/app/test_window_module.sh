@@ -4,10 +4,11 @@
 # A copy of the program without its module, with a broken or cut one or with
 # one lacking the entry, says so and exits 1; a module in the working folder
 # or on the library path is never taken; the command line runs without the
-# module and never maps QtWidgets.
-# Usage: test_window_module.sh PROGRAM MODULE
+# module and never maps QtWidgets. The program and the module share one copy
+# of the core: the library both link, found beside them.
+# Usage: test_window_module.sh PROGRAM MODULE CORE_LIBRARY
 set -euo pipefail
-program=$1 module=$2
+program=$1 module=$2 core=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
@@ -18,9 +19,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # The program's own tree, where the module belongs, and one beside it that
 # has the module where a search by working folder or library path would look.
-mkdir -p "$work/copy/bin" "$work/copy/lib/sorvik-wizard/modules" "$work/decoy/bin" \
-    "$work/decoy/lib/sorvik-wizard/modules"
+mkdir -p "$work/copy/bin" "$work/copy/lib/sorvik-wizard/modules" \
+    "$work/copy/lib/sorvik-wizard/private" "$work/decoy/bin" "$work/decoy/lib/sorvik-wizard/modules"
 cp "$program" "$work/copy/bin/"
+cp "$core" "$work/copy/lib/sorvik-wizard/private/"
 cp "$module" "$work/decoy/lib/sorvik-wizard/modules/"
 copy=$work/copy/bin/sorvik-wizard
 placed=$work/copy/lib/sorvik-wizard/modules/sorvik-window.so
@@ -54,14 +56,19 @@ cp "$(ldd "$program" | awk '/libz\.so/ { print $3 }')" "$placed"
 expect_refusal "a module without the entry" "undefined symbol: sorvik_window_main"
 
 # Started through a link from another folder, the program still finds its
-# module beside its own file, and the window comes up (the start-up report
-# quits it at the first paint).
+# module and the core beside its own file, and the window comes up (the
+# start-up report quits it at the first paint). The loader maps the core
+# once, and the module's calls into the core go to that library.
 mkdir "$work/links"
 ln -s "$program" "$work/links/sorvik-wizard"
-(cd "$work/decoy/bin" && SORVIK_STARTUP_REPORT=$(date +%s%N) timeout 20 \
+(cd "$work/decoy/bin" && LD_DEBUG=files,bindings SORVIK_STARTUP_REPORT=$(date +%s%N) timeout 20 \
     "$work/links/sorvik-wizard" >"$work/out" 2>"$work/err") ||
-    fail "through a link: $(cat "$work/err")"
+    fail "through a link: $(grep -v '^ *[0-9]*:' "$work/err")"
 grep -q '^first paint: window=MainWindow ' "$work/out" || fail "through a link: $(cat "$work/out")"
+loaded=$(grep -c 'file=.*libsorvik-core\.so \[0\];  generating link map' "$work/err" || true)
+[ "$loaded" = 1 ] || fail "the core library is loaded $loaded times"
+grep -q 'binding file [^ ]*sorvik-window\.so \[0\] to [^ ]*libsorvik-core\.so \[0\]' "$work/err" ||
+    fail "the module takes nothing from the core library"
 
 # The command line needs no module at all.
 "$copy" render --format unicode 'pos dia .005 M | A' >"$work/out" ||
@@ -73,7 +80,21 @@ grep -q '^first paint: window=MainWindow ' "$work/out" || fail "through a link: 
 LD_DEBUG=files "$program" render --format svg -o "$work/one.svg" 'flat .1' 2>"$work/loaded" ||
     fail "render: $(cat "$work/loaded")"
 ! grep -q 'libQt6Widgets\|sorvik-window' "$work/loaded" || fail "a render loads the window's libraries"
+# One copy of the core: the program and the module link the core library and
+# hold none of its functions themselves; nor does any test or tool beside the
+# program that links the library too.
+core_functions=$(nm --defined-only "$core" | awk '$2 == "T" { print $3 }' | sort -u)
+[ -n "$core_functions" ] || fail "no functions in $core"
+links_core() { readelf -d "$1" 2>/dev/null | grep -qF 'Shared library: [libsorvik-core.so]'; }
+for f in "$program" "$module"; do
+    links_core "$f" || fail "$f does not link the core library"
+done
+for f in "$module" "$(dirname "$program")"/*; do
+    [ -f "$f" ] && [ -x "$f" ] && links_core "$f" || continue
+    copied=$(nm --defined-only "$f" | awk '{ print $3 }' | sort -u | comm -12 - <(echo "$core_functions"))
+    [ -z "$copied" ] || fail "$f holds a copy of the core: $(head -n 5 <<<"$copied" | c++filt)"
+done
 # The module exports its entry and nothing else.
 exported=$(nm -D --defined-only "$module" | awk '{ print $3 }')
 [ "$exported" = sorvik_window_main ] || fail "the module exports: $exported"
-echo "window module: missing, broken, cut and foreign modules refused; found only beside the program; command line without it: ok"
+echo "window module: missing, broken, cut and foreign modules refused; found only beside the program; command line without it; one copy of the core: ok"

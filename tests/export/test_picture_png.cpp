@@ -175,6 +175,25 @@ private slots:
         }
     }
 
+    // A glyph repeated along a line, as a row of the same symbol is: each
+    // repeat is a copy of the one before, so the whole line costs less than
+    // the one glyph's area would as literals. Coded as literals and runs,
+    // every repeat would pay for its ink edges again.
+    void repeated_glyph_is_copied() {
+        QImage glyph;
+        QVERIFY(SymbolRenderer().render(
+            {codemap::symbol_items()[1], {}, font, codemap::composite_items()[0], 36, 2}, glyph));
+        const int repeats = 30;
+        QImage line = grey(glyph.width() * repeats, glyph.height());
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int i = 0; i < repeats; ++i)
+                std::copy_n(glyph.constScanLine(y), glyph.width(),
+                            line.scanLine(y) + i * glyph.width());
+        check_reads_back(line, QStringLiteral("a glyph repeated"));
+        // 77 × 88 pixels: about 2 KB with copies, 17 KB without.
+        QCOMPARE_LT(picture_png(line).size(), qsizetype(glyph.width()) * glyph.height());
+    }
+
     // Run last: every PNG made above, read by the other decoders.
     void other_decoders_read_them_alike() {
         QProcess check;
@@ -185,7 +204,7 @@ private slots:
         const QByteArray said = check.readAll();
         QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0,
                  said.constData());
-        QVERIFY2(said.contains("314 pictures read"), said.constData());
+        QVERIFY2(said.contains("315 pictures read"), said.constData());
     }
 };
 

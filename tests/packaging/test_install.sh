@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary root (DESTDIR) under the default prefix:
-# the program and its window module, both fonts, the desktop entry and its icons, the copyright
+# the program, its window module and core library, both fonts, the desktop entry and its icons, the copyright
 # file, the changelog and the manual page land in their folders, the entry is
 # valid and names the icon, the compressed files are reproducible, and the
 # installed program,
@@ -17,7 +17,8 @@ prefix=/usr/local
 DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
 p=$root$prefix
 
-for f in bin/sorvik-wizard lib/sorvik-wizard/modules/sorvik-window.so share/sorvik-wizard/sorvik.ttf \
+for f in bin/sorvik-wizard lib/sorvik-wizard/modules/sorvik-window.so \
+    lib/sorvik-wizard/private/libsorvik-core.so share/sorvik-wizard/sorvik.ttf \
     share/sorvik-wizard/sorvikn.ttf \
     share/applications/sorvik-wizard.desktop share/doc/sorvik-wizard/OFL.txt \
     share/doc/sorvik-wizard/copyright share/doc/sorvik-wizard/changelog.gz \

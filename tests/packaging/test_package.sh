@@ -38,6 +38,7 @@ deb=$(ls "$out"/sorvik-wizard_*.deb)
 
 files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for f in ./usr/bin/sorvik-wizard ./usr/lib/sorvik-wizard/modules/sorvik-window.so \
+    ./usr/lib/sorvik-wizard/private/libsorvik-core.so \
     ./usr/share/sorvik-wizard/sorvik.ttf \
     ./usr/share/sorvik-wizard/sorvikn.ttf ./usr/share/applications/sorvik-wizard.desktop \
     ./usr/share/icons/hicolor/scalable/apps/sorvik-wizard.svg \
