@@ -483,17 +483,20 @@ private slots:
         QTest::newRow("symbols at 36 points")
             << u({0xEB, 0xFB, 0xEC}) << QStringLiteral("Sorvik") << 36
             << QByteArray(
-                   "<span style=\"font-family:'Sorvik';font-size:36pt\">&#xEB;&#xFB;&#xEC;</span>");
+                   "<span lang=\"zxx\" "
+                   "style=\"font-family:'Sorvik';font-size:36pt\">&#xEB;&#xFB;&#xEC;</span>");
         QTest::newRow("no size chosen, markup characters")
             << QStringLiteral("a<b>&\"c' d") << QStringLiteral("Sorvik") << 0
-            << QByteArray("<span style=\"font-family:'Sorvik'\">a&lt;b&gt;&amp;&quot;c' d</span>");
+            << QByteArray("<span lang=\"zxx\" "
+                          "style=\"font-family:'Sorvik'\">a&lt;b&gt;&amp;&quot;c' d</span>");
         QTest::newRow("outside the BMP, control character")
             << (QString::fromUcs4(U"\U0001D11E") + QChar(0x7F)) << QStringLiteral("Sorvik") << 8
-            << QByteArray(
-                   "<span style=\"font-family:'Sorvik';font-size:8pt\">&#x1D11E;&#x7F;</span>");
+            << QByteArray("<span lang=\"zxx\" "
+                          "style=\"font-family:'Sorvik';font-size:8pt\">&#x1D11E;&#x7F;</span>");
         QTest::newRow("a family that would end the style")
             << QStringLiteral("x") << QStringLiteral("So'r\"v;ik") << 10
-            << QByteArray("<span style=\"font-family:'Sorvik';font-size:10pt\">x</span>");
+            << QByteArray(
+                   "<span lang=\"zxx\" style=\"font-family:'Sorvik';font-size:10pt\">x</span>");
     }
 
     void html_of_the_line() {
