@@ -135,7 +135,8 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    // Settings that turn composite mode on publish its picture at once.
+    // Settings that turn composite mode on: the publish this asks for puts
+    // nothing while both lines are empty, so the clipboard stays the user's.
     document_.setPasteSize(settings.paste_size);
     if (settings.composite_mode)
         document_.setCompositeMode(true);

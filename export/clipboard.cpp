@@ -18,8 +18,11 @@ QByteArray line_html(const QString &line, const QString &family, int points) {
     for (const QChar c : family)
         if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_'))
             name += char(c.unicode());
-    QByteArray out =
-        "<html><head><meta charset=\"utf-8\"></head><body><span style=\"font-family:'" + name + "'";
+    // Language "zxx", no linguistic content: an office program that reads it
+    // (LibreOffice: language None) leaves the symbols out of spell checking.
+    QByteArray out = "<html><head><meta charset=\"utf-8\"></head><body><span lang=\"zxx\" "
+                     "style=\"font-family:'" +
+                     name + "'";
     if (points > 0)
         out += ";font-size:" + QByteArray::number(points) + "pt";
     out += "\">";

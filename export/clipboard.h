@@ -10,8 +10,9 @@ class QThreadPool;
 
 // The line as HTML for programs that paste formatted text: one span whose
 // style names the font `family` and, when `points` is above 0, its size in
-// points. Every character but printable ASCII is a numeric character
-// reference, so the markup reads the same in any character set.
+// points, marked as no language (the symbols are no words to check). Every
+// character but printable ASCII is a numeric character reference, so the
+// markup reads the same in any character set.
 QByteArray line_html(const QString &line, const QString &family, int points);
 
 // Puts `text` on the clipboard as plain text together with `html`, in one put.

@@ -208,9 +208,10 @@ QByteArray PictureSvgWriter::write(const SymbolScene &scene, float scale) {
 
     QByteArray out;
     out.reserve(last_size_ + 1024);
+    // A logical unit is a point of the paste size.
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           w + "\" height=\"" + h + "\" viewBox=\"0 0 " + size + "\">\n";
+           w + "pt\" height=\"" + h + "pt\" viewBox=\"0 0 " + size + "\">\n";
     out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
 
     const qsizetype top = scene.top_runs, bottom = scene.bottom_runs;
@@ -219,18 +220,18 @@ QByteArray PictureSvgWriter::write(const SymbolScene &scene, float scale) {
     putGlyphs(out, "composite-symbol", scene.runs.mid(top + bottom));
 
     if (!scene.lines.isEmpty()) {
-        out += "<g id=\"frame-lines\" stroke=\"#000\" stroke-width=\"";
-        put_number(out, frame_line_width);
-        out += "\" stroke-linecap=\"butt\">\n";
-        for (const QLineF &line : scene.lines) {
+        out += "<g id=\"frame-lines\" stroke=\"#000\" stroke-linecap=\"butt\">\n";
+        for (const FrameLine &line : scene.lines) {
             out += "<line x1=\"";
-            put_number(out, line.x1());
+            put_number(out, line.at.x1());
             out += "\" y1=\"";
-            put_number(out, line.y1());
+            put_number(out, line.at.y1());
             out += "\" x2=\"";
-            put_number(out, line.x2());
+            put_number(out, line.at.x2());
             out += "\" y2=\"";
-            put_number(out, line.y2());
+            put_number(out, line.at.y2());
+            out += "\" stroke-width=\"";
+            put_number(out, line.width);
             out += "\"/>\n";
         }
         out += "</g>\n";

@@ -53,7 +53,8 @@ private:
     qsizetype last_size_ = 0; // the last drawing's size: room to reserve for the next
 };
 
-// The scene as SVG in logical units: a white background the size of the
+// The scene as SVG in logical units, which its width and height give as
+// points (the paste size's unit): a white background the size of the
 // raster picture (its pixels divided by `scale`), each glyph as a filled path
 // taken from its font's outline (each line's glyphs one path), and the frame
 // lines as lines. Opening it

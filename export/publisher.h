@@ -1,5 +1,5 @@
 // Publishing: after every change the Top line goes to the clipboard as text,
-// and in composite mode a picture of both lines replaces it.
+// or in composite mode a picture of both lines.
 #pragma once
 
 #include "document.h"
@@ -20,10 +20,11 @@ class Publisher : public QObject {
 public:
     explicit Publisher(QObject *parent = nullptr);
 
-    // Puts the document on the clipboard: the Top line as text with an HTML
-    // copy that names `font`, when the line is not empty; in composite mode
-    // the picture, which replaces it. A picture too large to draw leaves the
-    // clipboard as the text left it.
+    // Puts the document on the clipboard in one offer: the Top line as text
+    // with an HTML copy that names `font`, or in composite mode the picture
+    // (as text when it is too large to draw). Nothing is put while there is
+    // nothing to paste: an empty Top line, or in composite mode empty lines
+    // without a composite symbol, leaves the user's clipboard as it is.
     void publish(const SymbolDocument &document, const QFont &font, float scale);
 
     SymbolRenderer &renderer() { return renderer_; }
@@ -33,6 +34,10 @@ signals:
     void published();
 
 private:
+    // The picture of `document`, when there is one to draw; false when
+    // nothing was put.
+    bool publishPicture(const SymbolDocument &document, const QFont &font, float scale);
+
     SymbolRenderer renderer_;
     // Makes each picture's PNG bytes, one picture at a time, off the
     // user-interface thread.

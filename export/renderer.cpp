@@ -98,10 +98,6 @@ float text_height(const SizedFont &f, const QString &text) {
     return static_cast<float>(f.raw.ascent() + f.raw.descent());
 }
 
-bool is_composite(const QString &composite) {
-    return !composite.isEmpty() && composite != QLatin1String(" ");
-}
-
 struct Measured {
     RenderLayout layout;
     SizedFont text;
@@ -110,7 +106,7 @@ struct Measured {
 
 Measured measure(FontFaces &faces, const RenderInput &in) {
     RenderLayout l;
-    l.composite = is_composite(in.composite);
+    l.composite = is_composite_symbol(in.composite);
     l.St = text_size(in.paste_size);
     l.Sc = composite_size(in.paste_size);
     const float s = in.scale;
@@ -169,6 +165,41 @@ BandRows rule_rows(const SizedFont &text, const QList<RuleBand> &bands, int band
     const qint64 quarters = std::llround((line_top + text.raw.ascent()) * s * glyph_subpixels);
     const double baseline = double(quarters) / glyph_subpixels;
     return band_rows(bands[band], text.raw.pixelSize() * s / text.raw.unitsPerEm(), baseline);
+}
+
+// Top and bottom, in logical units, of a rule of the text face on the line
+// whose box starts at `line_top`, where its unhinted outline draws it; a band
+// frame_line_width thick around `fallback` when the face has no rules.
+std::pair<qreal, qreal> rule_extent(const SizedFont &text, const QList<RuleBand> &bands, int band,
+                                    qreal line_top, qreal fallback) {
+    if (bands.size() <= band)
+        return {fallback - frame_line_width / 2, fallback + frame_line_width / 2};
+    const qreal per_unit = text.raw.pixelSize() / text.raw.unitsPerEm();
+    const qreal baseline = line_top + text.raw.ascent();
+    const RuleBand &b = bands[band];
+    return {baseline - std::max(b.anchor, b.other) * per_unit,
+            baseline - std::min(b.anchor, b.other) * per_unit};
+}
+
+// The composite frame's lines as drawn without pixels: the upper and lower
+// lines on the bands of the rules they continue and as thick, the sides
+// meeting their outer edges.
+QList<FrameLine> frame_lines(const SizedFont &text, qreal top, qreal bottom_top, qreal yT, qreal yB,
+                             qreal xL, qreal xR, bool right_side) {
+    const QList<RuleBand> bands = text.raw.isValid() ? rule_bands(text.raw) : QList<RuleBand>();
+    const auto [upper_top, upper_bottom] = rule_extent(text, bands, 0, top, yT);
+    const auto [lower_top, lower_bottom] = rule_extent(text, bands, 1, bottom_top, yB);
+    const qreal half_side = frame_line_width / 2;
+    const qreal left = xL - half_side, right = right_side ? xR + half_side : xR;
+    const qreal upper = (upper_top + upper_bottom) / 2, lower = (lower_top + lower_bottom) / 2;
+    QList<FrameLine> lines = {
+        {{left, upper, right, upper}, upper_bottom - upper_top},
+        {{xL, upper_top, xL, lower_bottom}, frame_line_width},
+        {{left, lower, right, lower}, lower_bottom - lower_top},
+    };
+    if (right_side)
+        lines.append({{xR, upper_top, xR, lower_bottom}, frame_line_width});
+    return lines;
 }
 
 // Top of the Bottom line's box: `bottom_top`, or up to a device pixel from it
@@ -230,10 +261,8 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     const qreal yB = get_bottom_composite_line_y(top, l.T);
     const qreal xR = l.W1 + 1.0f;
     const qreal xL = 2.5;
-    scene.lines = {{xL, yT, xR, yT}, {xL, yT, xL, yB}, {xL, yB, xR, yB}};
     // At scale 1 the Top line's frame supplies the box's right side.
-    if (in.scale > 1)
-        scene.lines.append({xR, yT, xR, yB});
+    scene.lines = frame_lines(m.text, top, bottom_top, yT, yB, xL, xR, in.scale > 1);
     scene.line_pixels = frame_line_pixels(m.text, top, bottom_top, yT, yB, xL, xR, in.scale);
     return scene;
 }
@@ -379,6 +408,14 @@ QSizeF measure_text(const QFont &font, float size, const QString &text) {
     return {text_width(faces, f, text), text_height(f, text)};
 }
 
+int picture_dots_per_meter(float scale) {
+    return int(std::lround(72.0 * scale / 0.0254));
+}
+
+bool is_composite_symbol(const QString &composite) {
+    return !composite.isEmpty() && composite != QLatin1String(" ");
+}
+
 RenderLayout layout_symbol_image(const RenderInput &in) {
     return layout_symbol_scene(in).layout;
 }
@@ -421,6 +458,11 @@ bool SymbolRenderer::render(const RenderInput &in, QImage &image) {
         image = std::move(fresh);
     }
     image.setDevicePixelRatio(in.scale);
+    // A logical unit is a point of the paste size: a program that sizes a
+    // picture by its resolution shows it as tall as text of that size.
+    const int dots_per_meter = picture_dots_per_meter(in.scale);
+    image.setDotsPerMeterX(dots_per_meter);
+    image.setDotsPerMeterY(dots_per_meter);
 
     std::vector<Drawn> &drawn = drawn_;
     const auto before = std::find_if(drawn.begin(), drawn.end(),

@@ -41,6 +41,12 @@ inline constexpr int max_image_side = 32767;
 // The format of the pictures the renderer draws: black on white, a byte a pixel.
 inline constexpr QImage::Format picture_format = QImage::Format_Grayscale8;
 
+// A straight line, `width` thick across it, in logical units.
+struct FrameLine {
+    QLineF at;
+    qreal width = 0;
+};
+
 // Everything the picture shows, in logical units: what a raster or a vector
 // writer draws on a white background of layout.width × layout.height pixels.
 struct SymbolScene {
@@ -53,8 +59,11 @@ struct SymbolScene {
     // How many of the runs, from the first, draw the Top line, and how many
     // next the Bottom line; the rest draw the composite symbol.
     qsizetype top_runs = 0, bottom_runs = 0;
-    // Frame lines: solid black, frame_line_width wide, flat ends.
-    QList<QLineF> lines;
+    // Frame lines as drawn without pixels, solid black with flat ends: the
+    // upper and lower lines on the band of the rule each continues (the Top
+    // line's upper rule, the Bottom line's lower one) and as thick, the sides
+    // frame_line_width wide from the upper line's top to the lower's bottom.
+    QList<FrameLine> lines;
     // The same frame lines as the picture draws them, in whole device pixels:
     // the upper and lower lines on the rows of the rules they continue (the
     // Top line's upper rule, the Bottom line's lower one), at least one pixel
@@ -89,6 +98,15 @@ private:
 // `text` in `font` at `size` logical units, exact for fractional sizes; 0 by 0
 // for an empty string.
 QSizeF measure_text(const QFont &font, float size, const QString &text);
+
+// The resolution a picture at canvas scale `scale` carries, in dots per
+// metre: 72 × scale dots per inch, so that a logical unit, which the paste
+// size counts in points, measures a point wherever the picture is placed.
+int picture_dots_per_meter(float scale);
+
+// Whether `composite` (a Composite list item's text) is a symbol: empty and
+// " " stand for none.
+bool is_composite_symbol(const QString &composite);
 
 // Measures the lines and works out the picture size without drawing.
 RenderLayout layout_symbol_image(const RenderInput &in);

@@ -71,7 +71,7 @@ def main():
     with tempfile.TemporaryDirectory() as temp:
         folder = Path(temp)
         width = picture.size[0]
-        scale = max(1, round(width / float(root.get("width"))))
+        scale = max(1, round(width / float(root.get("width").removesuffix("pt"))))
         whole = darkness(draw(Path(drawing_path).read_bytes(), picture.size, folder, "whole"))
         mine = darkness(picture)
         skip = rule_rows(mine, whole, width)

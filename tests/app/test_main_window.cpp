@@ -393,6 +393,20 @@ private slots:
         QCOMPARE(clipboard_text(), QStringLiteral("top"));
     }
 
+    // Each publish changes the clipboard once, in either mode: nothing is put
+    // and then replaced (a Wayland compositor would keep the first).
+    void one_clipboard_change_per_publish() {
+        ui.TopDisplayEdit->setText(worked_frame);
+        for (const bool composite : {false, true}) {
+            composite_mode(composite);
+            QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+            click(ui.ClipboardButton);
+            QCOMPARE(changes.size(), 1);
+            QCOMPARE(clipboard_has_picture(), composite);
+        }
+        composite_mode(false);
+    }
+
     // Publishes take turns between two images: the one the clipboard holds is
     // never drawn over, and neither is allocated anew while the size stays.
     void publishes_alternate_between_two_images() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What other programs can paste from the program itself under a real X server.
 # Text mode: the Top line as text/plain and UTF8_STRING, and as text/html that
-# LibreOffice reads into a document whose text uses the font "Sorvik".
+# LibreOffice reads into a document whose text uses the font "Sorvik", in
+# language None (no spell checking).
 # Composite mode at paste size 36, a frame with a composite symbol built from
 # the keyboard: image/png and image/svg+xml, no text; the PNG holds the
 # composite symbol's strokes and the line's text, where the SVG drawing,
@@ -70,7 +71,9 @@ run = re.search(r'<text:(?:span|p)[^>]*text:style-name="([^"]*)"[^>]*>A1b<', con
 assert run, "no run holds the text"
 style = re.search(r'<style:style style:name="%s"[^>]*>.*?</style:style>' % re.escape(run.group(1)), styles, re.S)
 assert style and 'font-name="Sorvik"' in style.group(0) and 'fo:font-size="36pt"' in style.group(0), style and style.group(0)
-print("LibreOffice: the text run's style", run.group(1), "uses Sorvik at 36 pt")
+# Language None: no spell checking of the symbols.
+assert 'fo:language="zxx"' in style.group(0), style.group(0)
+print("LibreOffice: the text run's style", run.group(1), "uses Sorvik at 36 pt, language None")
 PY
 
 # Composite mode, at canvas scale 1 and 2: Shift+Tab twice from the Top line

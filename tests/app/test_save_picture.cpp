@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <cmath>
 #include <unistd.h>
 
 namespace {
@@ -113,15 +114,21 @@ private slots:
         QCOMPARE(QImage(png).convertToFormat(QImage::Format_ARGB32),
                  form->picture().convertToFormat(QImage::Format_ARGB32));
         QVERIFY(QFile::permissions(png) & QFile::ReadOther);
+        // As tall, placed by its resolution, as text of the paste size.
+        const int dots_per_meter = int(std::lround(72 * form->devicePixelRatioF() / 0.0254));
+        QCOMPARE(QImage(png).dotsPerMeterY(), dots_per_meter);
 
         const QString svg = temp.filePath(QStringLiteral("frame.SVG"));
         save_as(svg);
         const QByteArray drawing = read_file(svg);
         QVERIFY(drawing.contains("id=\"composite-symbol\"") && drawing.contains("<line "));
-        QVERIFY(drawing.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"")
-                                     .arg(form->picture().width() / form->devicePixelRatioF())
-                                     .arg(form->picture().height() / form->devicePixelRatioF())
-                                     .toLatin1()));
+        const qreal width = form->picture().width() / form->devicePixelRatioF();
+        const qreal height = form->picture().height() / form->devicePixelRatioF();
+        QVERIFY(
+            drawing.contains(QStringLiteral("width=\"%1pt\" height=\"%2pt\" viewBox=\"0 0 %1 %2\"")
+                                 .arg(width)
+                                 .arg(height)
+                                 .toLatin1()));
 
         drive::click(ui.ImageOnly);
         save_as(svg);

@@ -154,17 +154,23 @@ private slots:
         QVERIFY(ini_text().contains(kept));
     }
 
-    void composite_mode_saved_as_on_publishes_the_empty_picture() {
+    // Composite mode from the file: the window starts in it, and what the
+    // user copied stays on the clipboard until there is something to paste.
+    void composite_mode_saved_as_on_keeps_the_clipboard() {
         write_ini("[SorvikWizard]\nFontSize=36\nImageOnly=1\n");
+        QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
         start();
         QVERIFY(ui.EditTabControl->isTabVisible(1));
         QCOMPARE(ui.EditTabControl->tabText(0), QStringLiteral("Top"));
+        QVERIFY(!clipboard_has_picture());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
+
+        drive::type(ui.TopDisplayEdit, QStringLiteral("A"));
         QVERIFY(clipboard_has_picture());
         QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasText());
         const QImage picture = clipboard_picture();
-        QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), form->picture().size());
-        QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::white));
+        QVERIFY(picture.height() >= 36);
     }
 
     // The rule check's standard: read without regard to case, written back

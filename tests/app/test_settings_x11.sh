@@ -1,28 +1,45 @@
 #!/usr/bin/env bash
 # The program itself under a real X server with a settings file from an
-# earlier run and another program's sections: it starts in composite mode (the
-# picture of the two empty lines on the CLIPBOARD), shows its About window with
-# the picture and the texts drawn, and Ctrl+Q rewrites the file with every
-# line of the other programs as it was.
+# earlier run and another program's sections: it starts in composite mode,
+# leaving what another program put on the CLIPBOARD as it was (in text mode
+# too), shows its About window with the picture and the texts drawn, and
+# Ctrl+Q rewrites the file with every line of the other programs as it was.
 # Usage: test_settings_x11.sh PROGRAM
 set -euo pipefail
 program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
 ini=$HOME/SorvikWizard.ini
+
+# Another program's text on the CLIPBOARD (xclip serves it until the program
+# takes the selection); the program starts and has shown its window.
+start_over_other_text() {
+    printf 'text of another program' | xclip -selection clipboard -i
+    start_program
+    sleep 1
+}
+# The CLIPBOARD still holds the other program's text, and only that.
+other_text_kept() {
+    local text targets
+    text=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
+    targets=$(timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
+    [ "$text" = 'text of another program' ] || fail "$1: the CLIPBOARD holds '$text'"
+    grep -qx image/png <<<"$targets" && fail "$1: a picture on the CLIPBOARD"
+    return 0
+}
+
+# Text mode: nothing to paste yet, so the other program's text stays.
+printf '[SorvikWizard]\nFontSize=36\nImageOnly=0\n' >"$ini"
+start_over_other_text
+other_text_kept "start in text mode"
+quit_program
+
 printf '; theirs\n[Other]\nkeep = this\n\n[SorvikWizard]\nFontSize=36\nImageOnly=1\n\n[Last]\nalso=kept\n' >"$ini"
 cp "$ini" "$work/before.ini"
 
-start_program
-
-# Composite mode from the file: start-up published the picture.
-targets=
-for _ in $(seq 100); do
-    targets=$(timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null || true)
-    grep -qx image/png <<<"$targets" && break
-    sleep 0.1
-done
-grep -qx image/png <<<"$targets" || fail "no picture on the clipboard: $targets"
+# Composite mode from the file: no picture of the empty lines either.
+start_over_other_text
+other_text_kept "start in composite mode"
 
 # The paste size 36 is in effect: a typed symbol makes a picture that tall.
 xdotool windowfocus --sync "$win"
@@ -66,4 +83,4 @@ quit_program
 
 # The same values again: every line as it was, the other programs' comment too.
 cmp -s "$ini" "$work/before.ini" || fail "settings file after quitting: $(cat -A "$ini")"
-echo "settings under X: composite mode and size 36 read, About drawn, file rewritten with other lines kept: ok"
+echo "settings under X: the CLIPBOARD kept at start-up in both modes, composite mode and size 36 read, About drawn, file rewritten with other lines kept: ok"

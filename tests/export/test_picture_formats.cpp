@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -155,6 +156,29 @@ private slots:
         QCOMPARE(back.dotsPerMeterX(), image.dotsPerMeterX());
     }
 
+    // A logical unit is a point of the paste size: the PNG's pHYs says 72 dots
+    // per inch at canvas scale 1, 144 at scale 2, for the renderer's pictures.
+    void png_resolution_is_in_points() {
+        for (const float s : {1.0f, 2.0f, 1.5f}) {
+            QImage picture;
+            QVERIFY(SymbolRenderer().render(
+                {worked_frame, worked_weld, font, codemap::composite_items()[1], 24, s}, picture));
+            const QByteArray png = picture_png(picture);
+            const qsizetype at = png.indexOf("pHYs");
+            QVERIFY(at > 0);
+            const auto be32_at = [&](qsizetype i) {
+                return qFromBigEndian<quint32>(
+                    reinterpret_cast<const uchar *>(png.constData() + i));
+            };
+            QCOMPARE(be32_at(at - 4), 9u);
+            const quint32 want = quint32(std::lround(72 * s / 0.0254));
+            QCOMPARE(be32_at(at + 4), want);
+            QCOMPARE(be32_at(at + 8), want);
+            QCOMPARE(int(png[at + 12]), 1); // per metre
+            QVERIFY(std::abs(be32_at(at + 4) * 0.0254 - 72 * s) < 0.02);
+        }
+    }
+
     // Whatever a program asks, it gets the PNG of the last picture put, whole:
     // also at once after a put, while the encoder still works on earlier ones.
     void clipboard_offers_the_last_picture() {
@@ -227,9 +251,12 @@ private slots:
         QVERIFY2(!found.contains(QStringLiteral("error")), svg.left(400).constData());
         QVERIFY(!found.contains(QStringLiteral("text")) && !svg.contains("font"));
         const QXmlStreamAttributes root = found.value(QStringLiteral("svg"));
+        // Logical units, which the paste size counts in points.
         const QSizeF logical(png.width() / qreal(scale), png.height() / qreal(scale));
-        QCOMPARE(root.value(QStringLiteral("width")).toDouble(), logical.width());
-        QCOMPARE(root.value(QStringLiteral("height")).toDouble(), logical.height());
+        QCOMPARE(root.value(QStringLiteral("width")).toString(),
+                 QStringLiteral("%1pt").arg(logical.width()));
+        QCOMPARE(root.value(QStringLiteral("height")).toString(),
+                 QStringLiteral("%1pt").arg(logical.height()));
         QCOMPARE(root.value(QStringLiteral("viewBox")).toString(),
                  QStringLiteral("0 0 %1 %2").arg(logical.width()).arg(logical.height()));
         QStringList groups;
@@ -258,6 +285,84 @@ private slots:
         QVERIFY2(any_ink >= 0.9, qPrintable(QString::number(any_ink)));
         if (scale >= 2)
             QVERIFY2(weighed >= 0.9, qPrintable(QString::number(weighed)));
+    }
+
+    void svg_frame_lines_join_the_rules_data() {
+        QTest::addColumn<int>("paste");
+        QTest::addColumn<float>("scale");
+        for (int paste : {10, 20, 36})
+            for (float scale : {1.0f, 2.0f})
+                QTest::addRow("size %d, scale %g", paste, double(scale)) << paste << scale;
+    }
+
+    // The composite frame's upper line continues the Top line's upper rule,
+    // its lower line the Bottom line's lower rule: drawn by rsvg-convert at
+    // 20 times, each line covers the rows of its rule to half a row (the
+    // rasteriser's edges are no finer), as the PNG puts both on the same
+    // pixel rows.
+    void svg_frame_lines_join_the_rules() {
+        QFETCH(int, paste);
+        QFETCH(float, scale);
+        const RenderInput in{worked_frame, worked_frame, font, codemap::composite_items()[1],
+                             paste,        scale};
+        const SymbolScene scene = layout_symbol_scene(in);
+        const QByteArray svg = picture_svg(scene, scale);
+        const auto without = [&](QStringList groups) {
+            QString out = QString::fromUtf8(svg);
+            for (const QString &g : groups)
+                out.remove(QRegularExpression(QStringLiteral("<g id=\"%1\".*?</g>\n").arg(g),
+                                              QRegularExpression::DotMatchesEverythingOption));
+            return out.toUtf8();
+        };
+        constexpr int zoom = 20;
+        const QSize size(int(std::lround(scene.layout.width / double(scale) * zoom)),
+                         int(std::lround(scene.layout.height / double(scale) * zoom)));
+        const QImage lines = rsvg(without({"top-line", "bottom-line", "composite-symbol"}), size);
+        const QImage text = rsvg(without({"frame-lines", "composite-symbol"}), size);
+        QVERIFY(!lines.isNull() && !text.isNull());
+        // Each row's ink (0 .. 1): the lines' drawing in one column between
+        // the left side and the Top line, the text's along the Top line's
+        // frame (the median column: a stroke crossing a rule is no rule).
+        const int column = int((2.5 + scene.layout.W1) / 2 * zoom);
+        const int text_left = int((scene.layout.W1 + 1.5) * zoom);
+        const int text_right = int((scene.layout.W1 + scene.layout.Wt - 1.5) * zoom);
+        QList<double> line_ink, rule_ink;
+        for (int y = 0; y < size.height(); ++y) {
+            line_ink << ink(lines.pixel(column, y)) / 255.0;
+            QList<int> along;
+            for (int x = text_left; x < text_right; ++x)
+                along << ink(text.pixel(x, y));
+            std::nth_element(along.begin(), along.begin() + along.size() / 2, along.end());
+            rule_ink << along[along.size() / 2] / 255.0;
+        }
+        // The bands of ink, their edges to a fraction of a row: a partly
+        // inked first or last row covers that part of it.
+        const auto bands = [](const QList<double> &rows) {
+            QList<QPair<double, double>> out;
+            for (int y = 0; y < rows.size(); ++y) {
+                if (rows[y] < 0.02)
+                    continue;
+                const int first = y;
+                while (y + 1 < rows.size() && rows[y + 1] >= 0.02)
+                    ++y;
+                out.append({first + 1 - rows[first], y + rows[y]});
+            }
+            return out;
+        };
+        const auto line_bands = bands(line_ink), rule_bands = bands(rule_ink);
+        QCOMPARE(line_bands.size(), 2);
+        QVERIFY(rule_bands.size() >= 2);
+        for (const auto &[line, rule] : {std::pair(line_bands.first(), rule_bands.first()),
+                                         std::pair(line_bands.last(), rule_bands.last())}) {
+            const QString rows = QStringLiteral("line %1 .. %2, rule %3 .. %4 (rows at 20 times)")
+                                     .arg(line.first)
+                                     .arg(line.second)
+                                     .arg(rule.first)
+                                     .arg(rule.second);
+            QVERIFY2(std::abs(line.first - rule.first) < 0.5 &&
+                         std::abs(line.second - rule.second) < 0.5,
+                     qPrintable(rows));
+        }
     }
 
     // Along a frame of framed letters the rules of neighbouring glyphs
@@ -378,17 +483,20 @@ private slots:
         QTest::newRow("symbols at 36 points")
             << u({0xEB, 0xFB, 0xEC}) << QStringLiteral("Sorvik") << 36
             << QByteArray(
-                   "<span style=\"font-family:'Sorvik';font-size:36pt\">&#xEB;&#xFB;&#xEC;</span>");
+                   "<span lang=\"zxx\" "
+                   "style=\"font-family:'Sorvik';font-size:36pt\">&#xEB;&#xFB;&#xEC;</span>");
         QTest::newRow("no size chosen, markup characters")
             << QStringLiteral("a<b>&\"c' d") << QStringLiteral("Sorvik") << 0
-            << QByteArray("<span style=\"font-family:'Sorvik'\">a&lt;b&gt;&amp;&quot;c' d</span>");
+            << QByteArray("<span lang=\"zxx\" "
+                          "style=\"font-family:'Sorvik'\">a&lt;b&gt;&amp;&quot;c' d</span>");
         QTest::newRow("outside the BMP, control character")
             << (QString::fromUcs4(U"\U0001D11E") + QChar(0x7F)) << QStringLiteral("Sorvik") << 8
-            << QByteArray(
-                   "<span style=\"font-family:'Sorvik';font-size:8pt\">&#x1D11E;&#x7F;</span>");
+            << QByteArray("<span lang=\"zxx\" "
+                          "style=\"font-family:'Sorvik';font-size:8pt\">&#x1D11E;&#x7F;</span>");
         QTest::newRow("a family that would end the style")
             << QStringLiteral("x") << QStringLiteral("So'r\"v;ik") << 10
-            << QByteArray("<span style=\"font-family:'Sorvik';font-size:10pt\">x</span>");
+            << QByteArray(
+                   "<span lang=\"zxx\" style=\"font-family:'Sorvik';font-size:10pt\">x</span>");
     }
 
     void html_of_the_line() {
