@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -467,6 +469,26 @@ std::optional<QList<BatchLine>> read_batch(const QString &path) {
     return lines;
 }
 
+// Why the folder `path` cannot be made: the first part of it in the way, or
+// the system's reason the first missing part cannot be made.
+QString why_no_folder(const QString &path) {
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    QString prefix;
+    for (const QString &part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+        prefix += u'/' + part;
+        const QFileInfo info(prefix);
+        if (info.isDir())
+            continue;
+        if (info.exists() || info.isSymLink())
+            return info.isFile() ? QStringLiteral("%1 is a file").arg(prefix)
+                                 : QStringLiteral("%1 is not a folder").arg(prefix);
+        if (::mkdir(QFile::encodeName(prefix).constData(), 0777) != 0)
+            return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)),
+                                                 prefix);
+    }
+    return QStringLiteral("it changed while it was made");
+}
+
 int render(const Options &o) {
     // One renderer for every callout: a batch draws its glyphs once.
     Drawing drawing;
@@ -505,14 +527,8 @@ int render(const Options &o) {
     if (!lines)
         return 2;
     if (!QDir().mkpath(o.outdir)) {
-        const OutputTarget in_the_way = outputTarget(o.outdir);
         err() << "sorvik-wizard: cannot make the folder " << shown(o.outdir) << ": "
-              << (in_the_way.kind == OutputTarget::Kind::New
-                      ? QStringLiteral("a folder above it cannot be made")
-                  : in_the_way.kind == OutputTarget::Kind::Refused && !in_the_way.error.isEmpty()
-                      ? in_the_way.error
-                      : QStringLiteral("a file is in the way"))
-              << "\n";
+              << shown(why_no_folder(o.outdir)) << "\n";
         return 2;
     }
     // Files are written while the next callouts are drawn; temporary files a

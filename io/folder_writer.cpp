@@ -257,7 +257,7 @@ std::size_t OutputFolder::removeStaleTemporaries(const QStringList &suffixes) {
     for (const QString &suffix : suffixes)
         escaped << QRegularExpression::escape(suffix);
     const QRegularExpression made(
-        QStringLiteral("^\\..+\\.(?:%1)\\.([0-9]+)-[0-9]+$").arg(escaped.join(u'|')));
+        QStringLiteral("^\\..+(?:%1)\\.([0-9]+)-[0-9]+$").arg(escaped.join(u'|')));
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const int listed = ::dup(fd_);

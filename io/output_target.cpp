@@ -69,6 +69,19 @@ private:
     sigset_t pipe_{}, previous_{};
 };
 
+// The number of an open file of this program named by `path` ("/proc/self/fd/1",
+// where /dev/stdout leads), or -1. Such a name is written through the open
+// file itself, as the shell gave it (a pipe, a file opened to append).
+int openFileNumber(const QByteArray &path) {
+    for (const QByteArrayView prefix : {"/proc/self/fd/", "/dev/fd/"})
+        if (path.startsWith(prefix)) {
+            bool number = false;
+            const int fd = path.mid(prefix.size()).toInt(&number);
+            return number && fd >= 0 ? fd : -1;
+        }
+    return -1;
+}
+
 } // namespace
 
 int writeAllBytes(int fd, QByteArrayView bytes) {
@@ -89,6 +102,11 @@ OutputTarget outputTarget(const QString &name) {
     OutputTarget target;
     QByteArray path = QFile::encodeName(name);
     for (int links = 0;; ++links) {
+        if (openFileNumber(path) >= 0) { // this program's own open file, standard output
+            target.kind = OutputTarget::Kind::Stream;
+            target.path = QFile::decodeName(path);
+            return target;
+        }
         struct stat st {};
         if (::lstat(path.constData(), &st) != 0) {
             const int error = errno;
@@ -134,6 +152,12 @@ OutputTarget outputTarget(const QString &name) {
 
 bool writeToStream(const QString &path, QByteArrayView bytes, QString &error) {
     const QByteArray name = QFile::encodeName(path);
+    if (const int open_file = openFileNumber(name); open_file >= 0) {
+        const PipeSignalHeld held;
+        const int failure = writeAllBytes(open_file, bytes);
+        error = failure != 0 ? systemError(failure) : QString();
+        return failure == 0;
+    }
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) {
         error = systemError(errno);
