@@ -346,7 +346,7 @@ struct Callout {
     QString error; // when neither reads
 };
 
-Callout read_callout(const QString &text) {
+Callout read_callout_text(const QString &text) {
     if (text.size() > limits::callout_length)
         return {std::nullopt, std::nullopt,
                 QStringLiteral("the callout is %1 characters long; a callout may be at most %2 "
@@ -367,6 +367,23 @@ std::pair<QString, QString> lines_of(const Callout &c) {
         return {compose_weld(*c.weld), QString()};
     const FrameCallout &f = *c.frame;
     return {compose_frame(f.upper), f.composite ? compose_frame(f.lower) : QString()};
+}
+
+// A callout as read, refused as the window's quick entry refuses it when a
+// line it makes would pass the line length limit.
+Callout read_callout(const QString &text) {
+    Callout c = read_callout_text(text);
+    if (!c.frame && !c.weld)
+        return c;
+    const auto [top, bottom] = lines_of(c);
+    if (const qsizetype longest = std::max(top.size(), bottom.size());
+        longest > limits::callout_length)
+        return {std::nullopt, std::nullopt,
+                QStringLiteral("the callout makes a line of %1 characters; a line holds at most "
+                               "%2 (the line length limit)")
+                    .arg(longest)
+                    .arg(limits::callout_length)};
+    return c;
 }
 
 RenderInput picture_input(const Callout &c, const QString &top, const QString &bottom,

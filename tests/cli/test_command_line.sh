@@ -169,6 +169,7 @@ done <<'ROWS'
 2	at most 64 megapixels (the picture area limit)	render --format png --size 1000 --scale 15.8 'flat 1' -o "$work/x.png"
 2	at most 64 megapixels (the picture area limit)	render --format svg --size 1000 --scale 15.8 'flat 1'
 2	at most 32767 (the callout length limit)	render "pos $(printf '%040000d' 0)"
+2	a line holds at most 32767 (the line length limit)	render "$(printf '%032767d' 7)"
 2	cannot write $work/adir/: Is a folder	render -o "$work/adir/" 'pos .1'
 2	cannot make the folder $work/kept.svg/sub: $work/kept.svg is a file	render --batch "$work/batch.txt" --outdir "$work/kept.svg/sub"
 2	“\\x1b” cannot be read	render $'pos\e[2J .1'

@@ -11,7 +11,28 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <dlfcn.h>
 #include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+// The sizes of the files this program asked the system to put on the disk.
+QList<qint64> synced_sizes;
+
+} // namespace
+
+// Stands in for the system's fsync while the tests run: notes the file's
+// size, then syncs it.
+extern "C" int fsync(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0)
+        synced_sizes.append(st.st_size);
+    using Sync = int (*)(int);
+    static const auto system_fsync = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fsync"));
+    return system_fsync(fd);
+}
 
 namespace {
 
@@ -35,7 +56,11 @@ private slots:
     void writes_and_replaces() {
         const QString path = temp.filePath(QStringLiteral("file.ini"));
         QString error;
+        // The new bytes reach the disk before the name: a crash after the
+        // rename finds the whole file, not an empty one.
+        synced_sizes.clear();
         QVERIFY(writeFileAtomically(path, "first", error));
+        QCOMPARE(synced_sizes, QList<qint64>{5});
         QVERIFY(writeFileAtomically(path, "second", error));
         QCOMPARE(contents(path), QByteArray("second"));
         QVERIFY(writeFileAtomically(path, "", error));
