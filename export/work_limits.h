@@ -13,7 +13,7 @@ inline constexpr int picture_side = 32767;
 
 // Most pixels in one picture, 64 mebipixels (8192 × 8192): a byte a pixel, so
 // at most 64 MiB for the picture, twice that while a publish draws the next
-// one beside the one on the clipboard, and about a second to draw and encode.
+// one beside the one on the clipboard (docs/performance.md has the figures).
 // A Top line of a few thousand symbols at paste size 36 and scale 2 fits; the
 // sides alone would let one picture take 1 GiB.
 inline constexpr qint64 picture_area = qint64(1) << 26;
