@@ -1,6 +1,7 @@
 #include "save_picture.h"
 
 #include "atomic_file.h"
+#include "output_target.h"
 #include "picture_png.h"
 #include "picture_svg.h"
 #include "work_limits.h"
@@ -58,7 +59,10 @@ QString save_picture_file(const QString &path, const RenderInput &in, SymbolRend
         !refusal.isEmpty())
         return refusal;
     QString reason;
-    if (!writeFileAtomically(path, bytes, reason))
-        return reason;
+    if (!writeFileAtomically(path, bytes, reason)) {
+        // A link's target is the file written: the message names it.
+        const QString real = outputTarget(path).path;
+        return real == path ? reason : QStringLiteral("%1: %2").arg(real, reason);
+    }
     return {};
 }
