@@ -5,6 +5,7 @@
 #include "data_folder.h"
 #include "design.h"
 #include "font_platform.h"
+#include "frame.h"
 #include "line_tabs.h"
 #include "save_picture.h"
 #include "settings_file.h"
@@ -12,6 +13,7 @@
 #include "symbol_palette.h"
 #include "text_form.h"
 #include "tolerance_page.h"
+#include "weld.h"
 #include "weld_page.h"
 
 #include <QAction>
@@ -315,12 +317,25 @@ void MainWindow::checkWeld() {
 // A callout read whole sets the builder as choosing it would; one that
 // cannot be read changes nothing.
 void MainWindow::enterCallout(const QString &callout) {
+    // A callout builds lines as choosing its items would, within the limit a
+    // typed line keeps.
+    const auto too_long = [this](const QString &line) {
+        if (line.size() <= max_line_length)
+            return false;
+        tolerance_->showEntryError(tr("The callout makes a line of %1 characters; a line holds "
+                                      "at most %2 (the line length limit).")
+                                       .arg(line.size())
+                                       .arg(max_line_length));
+        return true;
+    };
     if (text_form::is_weld(callout)) {
         const text_form::WeldResult read = text_form::read_weld(callout);
         if (!read.weld) {
             tolerance_->showEntryError(read.error);
             return;
         }
+        if (too_long(compose_weld(*read.weld)))
+            return;
         weld_->showSelection(*read.weld);
         pages_->setCurrentIndex(weldPage);
         document_.setWeld(*read.weld);
@@ -334,6 +349,9 @@ void MainWindow::enterCallout(const QString &callout) {
         tolerance_->showEntryError(read.error);
         return;
     }
+    if (too_long(compose_frame(read.frame->upper)) ||
+        (read.frame->composite && too_long(compose_frame(read.frame->lower))))
+        return;
     document_.setCallout(*read.frame);
     tolerance_->entryTaken();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame_check.h"
+#include "work_limits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,8 +92,9 @@ private:
     QString first_; // the first finding, whole
 };
 
-// The most characters an edit box holds: Qt's own limit for one-line edits.
-inline constexpr int max_line_length = 32767;
+// The most characters an edit box holds: Qt's own limit for one-line edits,
+// the callout length limit of the one table of limits.
+inline constexpr int max_line_length = limits::callout_length;
 
 // Refuses whole any edit that would make the text longer than max_line_length,
 // where Qt would keep the part that fits and could cut a surrogate pair in two.

@@ -6,15 +6,19 @@
 #include "codemap.h"
 #include "folder_writer.h"
 #include "frame_check.h"
+#include "output_target.h"
 #include "picture_png.h"
 #include "picture_svg.h"
 #include "renderer.h"
 #include "save_picture.h"
 #include "text_form.h"
+#include "work_limits.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,8 +26,12 @@
 #include <QRawFont>
 #include <QTextStream>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -41,22 +49,84 @@ const char *usage_text = R"(Usage:
   sorvik-wizard check [--standard asme|iso] --batch FILE
   sorvik-wizard --help | --version
 
-A callout is a frame in the text form, "pos dia .005 M | A | B | C", or in Unicode
-pipe text, "|⌖|⌀.005Ⓜ|A|B|C|"; ";" starts the lower segment of a composite frame.
-A batch file holds one callout a line, NAME<TAB>CALLOUT for render; lines starting
-with "#" and empty lines are skipped; FILE "-" is standard input.
+A callout is a tolerance frame or a welding symbol. A frame in the text form,
+"pos dia .005 M | A | B | C", or in Unicode pipe text, "|⌖|⌀.005Ⓜ|A|B|C|"; ";"
+starts the lower segment of a composite frame. A welding symbol in words,
+"weld LEFT | TYPE | RIGHT" and its texts, each after its own "|":
+"weld arrow (down-left) | fillet, arrow side | tail | before below 1/4".
+
+--size PT     paste size in whole points, 1 to 1000 (36 by default)
+--scale N     canvas scale, 1 to 16, fractions allowed (1 by default)
+-o FILE       the file to write; "-" is standard output. A link is followed and
+              its target replaced, a pipe or device written to, a folder refused.
+              png is not written to a terminal unless -o is given.
+
+A batch file holds one callout a line, NAME<TAB>CALLOUT for render (each NAME
+once); lines starting with "#" and empty lines are skipped; FILE "-" is
+standard input.
 
 Exit status: 0 done, 1 the check found errors, 2 a callout, an option or a file
 could not be read or written.
 )";
 
-QTextStream &out() {
-    static QTextStream s(stdout);
+// Standard output, written in large pieces and checked: a lost output (a full
+// disk, /dev/full) is an error like any other file's.
+class Output {
+public:
+    Output &operator<<(const QString &text) { return append(text.toUtf8()); }
+    Output &operator<<(const char *text) { return append(QByteArray(text)); }
+    Output &append(const QByteArray &bytes) {
+        buffer_ += bytes;
+        if (buffer_.size() >= 1 << 16)
+            flush();
+        return *this;
+    }
+    // Writes what is held; false once any write failed.
+    bool flush() {
+        if (failure_ == 0 && !buffer_.isEmpty())
+            failure_ = writeAllBytes(STDOUT_FILENO, buffer_);
+        buffer_.clear();
+        return failure_ == 0;
+    }
+    QString error() const { return QString::fromLocal8Bit(std::strerror(failure_)); }
+
+private:
+    QByteArray buffer_;
+    int failure_ = 0;
+};
+
+Output &out() {
+    static Output s;
     return s;
 }
 QTextStream &err() {
     static QTextStream s(stderr);
     return s;
+}
+
+// What a user typed, as a message shows it: control characters (a NUL, an
+// escape that would drive the terminal) as escapes, the rest as it was.
+QString shown(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            out += u == u'\t' ? QStringLiteral("\\t")
+                              : QStringLiteral("\\x%1").arg(int(u), 2, 16, QChar(u'0'));
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// Writes the status's end to standard output; 2 when the output is lost.
+int finish_output(int status) {
+    if (out().flush())
+        return status;
+    err() << "sorvik-wizard: cannot write standard output: " << out().error() << "\n";
+    err().flush();
+    return 2;
 }
 
 struct Options {
@@ -65,108 +135,163 @@ struct Options {
     int size = 36;
     float scale = 1;
     QString output;
+    bool output_given = false;
     QString batch;
     QString outdir;
     check::Standard standard = check::Standard::AsmeY14_5_2018;
     QStringList callouts;
 };
 
-// Reads the options; on a mistake says what is wrong and returns nothing.
+// The options each subcommand takes.
+struct OptionTable {
+    QCommandLineOption format{QStringLiteral("format"), {}, QStringLiteral("FORMAT")};
+    QCommandLineOption size{QStringLiteral("size"), {}, QStringLiteral("PT")};
+    QCommandLineOption scale{QStringLiteral("scale"), {}, QStringLiteral("N")};
+    QCommandLineOption output{
+        {QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE")};
+    QCommandLineOption batch{QStringLiteral("batch"), {}, QStringLiteral("FILE")};
+    QCommandLineOption outdir{QStringLiteral("outdir"), {}, QStringLiteral("DIR")};
+    QCommandLineOption standard{QStringLiteral("standard"), {}, QStringLiteral("asme|iso")};
+
+    QList<QCommandLineOption> of(const QString &command) const {
+        if (command == u"render")
+            return {format, size, scale, output, batch, outdir};
+        return {standard, batch};
+    }
+};
+
+// A whole number of points from `min` to `max`; nothing, with the message
+// said, for anything else ("12.9", "nan", "0.5").
+std::optional<int> whole_number(const QString &option, const QString &text, int min, int max) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok && n >= min && n <= max)
+        return n;
+    err() << "sorvik-wizard: --" << option << " takes a whole number from " << min << " to " << max
+          << ", not \"" << shown(text) << "\"\n";
+    return std::nullopt;
+}
+
+// A finite number from `min` to `max`, fractions allowed.
+std::optional<double> number_in(const QString &option, const QString &text, double min,
+                                double max) {
+    bool ok = false;
+    const double n = text.toDouble(&ok);
+    if (ok && std::isfinite(n) && n >= min && n <= max)
+        return n;
+    err() << "sorvik-wizard: --" << option << " takes a number from " << min << " to " << max
+          << ", not \"" << shown(text) << "\"\n";
+    return std::nullopt;
+}
+
+// Reads the subcommand's options; on a mistake says what is wrong and
+// returns nothing.
 std::optional<Options> read_options(const QStringList &args) {
     Options o;
     o.command = args.value(0);
-    bool format_given = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const auto value = [&]() -> std::optional<QString> {
-            if (i + 1 >= args.size()) {
-                err() << "sorvik-wizard: " << a << " needs a value\n";
+    const OptionTable table;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(table.of(o.command));
+    // The program's name first, as the parser expects it.
+    if (!parser.parse(QStringList{QStringLiteral("sorvik-wizard")} + args.mid(1))) {
+        const QString other = o.command == u"render" ? QStringLiteral("check") : "render";
+        const QStringList unknown = parser.unknownOptionNames();
+        for (const QCommandLineOption &option : table.of(other))
+            if (!unknown.isEmpty() && option.names().contains(unknown.first())) {
+                err() << "sorvik-wizard: " << (unknown.first().size() > 1 ? "--" : "-")
+                      << unknown.first() << " applies to " << other << ", not to " << o.command
+                      << "\n";
                 return std::nullopt;
             }
-            return args[++i];
-        };
-        if (a == u"--format") {
-            const auto v = value();
-            if (!v)
-                return std::nullopt;
-            o.format = *v;
-            format_given = true;
-        } else if (a == u"--size" || a == u"--scale") {
-            const auto v = value();
-            if (!v)
-                return std::nullopt;
-            bool ok = false;
-            const double n = v->toDouble(&ok);
-            if (!ok || n <= 0 || n > (a == u"--size" ? 1000 : 16)) {
-                err() << "sorvik-wizard: " << a << " takes a positive number, not \"" << *v
-                      << "\"\n";
-                return std::nullopt;
-            }
-            if (a == u"--size")
-                o.size = int(n);
-            else
-                o.scale = float(n);
-        } else if (a == u"-o" || a == u"--output" || a == u"--batch" || a == u"--outdir" ||
-                   a == u"--standard") {
-            const auto v = value();
-            if (!v)
-                return std::nullopt;
-            if (a == u"--batch")
-                o.batch = *v;
-            else if (a == u"--outdir")
-                o.outdir = *v;
-            else if (a == u"--standard") {
-                if (*v != u"asme" && *v != u"iso") {
-                    err() << "sorvik-wizard: --standard is asme or iso\n";
-                    return std::nullopt;
-                }
-                o.standard =
-                    *v == u"iso" ? check::Standard::Iso1101 : check::Standard::AsmeY14_5_2018;
-            } else
-                o.output = *v;
-        } else if (a == u"--") {
-            o.callouts += args.mid(i + 1);
-            break;
-        } else if (a.startsWith(u"--")) {
-            err() << "sorvik-wizard: unknown option " << a << "\n";
-            return std::nullopt;
-        } else {
-            o.callouts << a;
-        }
-    }
-    if (!text_formats.contains(o.format) && !picture_formats.contains(o.format)) {
-        err() << "sorvik-wizard: unknown format " << o.format << "\n";
+        err() << "sorvik-wizard: " << shown(parser.errorText()) << "\n";
         return std::nullopt;
     }
-    if (o.command == u"render") {
-        if (!o.batch.isEmpty()) {
-            if (o.outdir.isEmpty() || !o.callouts.isEmpty()) {
-                err() << "sorvik-wizard: render --batch FILE takes --outdir DIR and no callout\n";
-                return std::nullopt;
-            }
-            if (!format_given)
-                o.format = QStringLiteral("svg");
-            if (!picture_formats.contains(o.format)) {
-                err() << "sorvik-wizard: render --batch writes svg or png\n";
-                return std::nullopt;
-            }
-        } else if (o.callouts.size() != 1) {
-            err() << "sorvik-wizard: render takes one callout (quote it)\n";
+    for (const QCommandLineOption &option : table.of(o.command))
+        if (parser.values(option).size() > 1) {
+            err() << "sorvik-wizard: --" << option.names().constLast() << " is given twice\n";
             return std::nullopt;
         }
-    } else if (o.batch.isEmpty() && o.callouts.isEmpty()) {
-        err() << "sorvik-wizard: check takes callouts or --batch FILE\n";
+    o.callouts = parser.positionalArguments();
+    const bool format_given = parser.isSet(table.format);
+    if (format_given)
+        o.format = parser.value(table.format);
+    if (parser.isSet(table.size)) {
+        const auto n = whole_number(QStringLiteral("size"), parser.value(table.size),
+                                    limits::min_paste_size, limits::max_paste_size);
+        if (!n)
+            return std::nullopt;
+        o.size = *n;
+    }
+    if (parser.isSet(table.scale)) {
+        const auto n = number_in(QStringLiteral("scale"), parser.value(table.scale),
+                                 limits::min_scale, limits::max_scale);
+        if (!n)
+            return std::nullopt;
+        o.scale = float(*n);
+    }
+    o.output_given = parser.isSet(table.output);
+    o.output = parser.value(table.output);
+    o.batch = parser.value(table.batch);
+    o.outdir = parser.value(table.outdir);
+    if (parser.isSet(table.standard)) {
+        const QString v = parser.value(table.standard);
+        if (v != u"asme" && v != u"iso") {
+            err() << "sorvik-wizard: --standard is asme or iso, not \"" << shown(v) << "\"\n";
+            return std::nullopt;
+        }
+        o.standard = v == u"iso" ? check::Standard::Iso1101 : check::Standard::AsmeY14_5_2018;
+    }
+    if (!text_formats.contains(o.format) && !picture_formats.contains(o.format)) {
+        err() << "sorvik-wizard: unknown format \"" << shown(o.format)
+              << "\": text, unicode, html, json, svg or png\n";
+        return std::nullopt;
+    }
+    if (o.command == u"check") {
+        if (parser.isSet(table.batch) == !o.callouts.isEmpty()) {
+            err() << "sorvik-wizard: check takes callouts or --batch FILE\n";
+            return std::nullopt;
+        }
+        return o;
+    }
+    if (parser.isSet(table.batch)) {
+        if (o.outdir.isEmpty() || !o.callouts.isEmpty() || o.output_given) {
+            err() << "sorvik-wizard: render --batch FILE takes --outdir DIR, no -o and no "
+                     "callout\n";
+            return std::nullopt;
+        }
+        if (!format_given)
+            o.format = QStringLiteral("svg");
+        if (!picture_formats.contains(o.format)) {
+            err() << "sorvik-wizard: render --batch writes svg or png\n";
+            return std::nullopt;
+        }
+        return o;
+    }
+    if (parser.isSet(table.outdir)) {
+        err() << "sorvik-wizard: --outdir applies to render --batch only\n";
+        return std::nullopt;
+    }
+    if (o.callouts.size() != 1) {
+        err() << "sorvik-wizard: render takes one callout (quote it)\n";
+        return std::nullopt;
+    }
+    if (o.format == u"png" && !o.output_given && ::isatty(STDOUT_FILENO)) {
+        err() << "sorvik-wizard: a PNG is not written to a terminal: give -o FILE (-o - for "
+                 "standard output)\n";
         return std::nullopt;
     }
     return o;
 }
 
-// Writes the whole file or nothing; says why it failed.
+// Writes the whole file or nothing; says why it failed, naming the file
+// written (a link's target).
 bool write_file(const QString &path, const QByteArray &bytes) {
     QString error;
     if (writeOutputFile(path, bytes, error))
         return true;
-    err() << "sorvik-wizard: cannot write " << path << ": " << error << "\n";
+    err() << "sorvik-wizard: cannot write " << shown(outputTarget(path).path) << ": " << error
+          << "\n";
     return false;
 }
 
@@ -221,7 +346,13 @@ struct Callout {
     QString error; // when neither reads
 };
 
-Callout read_callout(const QString &text) {
+Callout read_callout_text(const QString &text) {
+    if (text.size() > limits::callout_length)
+        return {std::nullopt, std::nullopt,
+                QStringLiteral("the callout is %1 characters long; a callout may be at most %2 "
+                               "(the callout length limit)")
+                    .arg(text.size())
+                    .arg(limits::callout_length)};
     if (text_form::is_weld(text)) {
         text_form::WeldResult r = text_form::read_weld(text);
         return {std::nullopt, r.weld, r.error};
@@ -238,6 +369,23 @@ std::pair<QString, QString> lines_of(const Callout &c) {
     return {compose_frame(f.upper), f.composite ? compose_frame(f.lower) : QString()};
 }
 
+// A callout as read, refused as the window's quick entry refuses it when a
+// line it makes would pass the line length limit.
+Callout read_callout(const QString &text) {
+    Callout c = read_callout_text(text);
+    if (!c.frame && !c.weld)
+        return c;
+    const auto [top, bottom] = lines_of(c);
+    if (const qsizetype longest = std::max(top.size(), bottom.size());
+        longest > limits::callout_length)
+        return {std::nullopt, std::nullopt,
+                QStringLiteral("the callout makes a line of %1 characters; a line holds at most "
+                               "%2 (the line length limit)")
+                    .arg(longest)
+                    .arg(limits::callout_length)};
+    return c;
+}
+
 RenderInput picture_input(const Callout &c, const QString &top, const QString &bottom,
                           const Options &o) {
     RenderInput in;
@@ -251,36 +399,30 @@ RenderInput picture_input(const Callout &c, const QString &top, const QString &b
     return in;
 }
 
-// The callout in `format`; nothing when it cannot be drawn.
 // What draws the pictures, kept for a whole batch: each glyph is drawn once.
 struct Drawing {
     SymbolRenderer renderer;
     PictureSvgWriter svg;
 };
 
-std::optional<QByteArray> rendered(const Callout &c, const Options &o, Drawing &drawing) {
+// The callout in `format` into `bytes`; why not when it cannot be drawn.
+QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArray &bytes) {
     const auto [top, bottom] = lines_of(c);
     if (o.format == u"text")
-        return (bottom.isEmpty() ? top : top + u'\n' + bottom).toUtf8() + '\n';
-    if (o.format == u"unicode")
-        return (c.weld ? text_form::weld_text(*c.weld) : text_form::unicode_text(*c.frame))
-                   .toUtf8() +
-               '\n';
-    if (o.format == u"html")
-        return line_html(top, symbol_font_family, o.size) + '\n';
-    if (o.format == u"json")
-        return c.weld ? weld_json(*c.weld) : frame_json(*c.frame);
-    const RenderInput in = picture_input(c, top, bottom, o);
-    if (o.format == u"svg")
-        return drawing.svg.write(drawing.renderer.scene(in), in.scale);
-    QImage image;
-    if (!drawing.renderer.render(in, image))
-        return std::nullopt;
-    // The same bytes the clipboard offers.
-    const QByteArray png = picture_png(image);
-    if (png.isEmpty())
-        return std::nullopt;
-    return png;
+        bytes = (bottom.isEmpty() ? top : top + u'\n' + bottom).toUtf8() + '\n';
+    else if (o.format == u"unicode")
+        bytes =
+            (c.weld ? text_form::weld_text(*c.weld) : text_form::unicode_text(*c.frame)).toUtf8() +
+            '\n';
+    else if (o.format == u"html")
+        bytes = line_html(top, symbol_font_family, o.size) + '\n';
+    else if (o.format == u"json")
+        bytes = c.weld ? weld_json(*c.weld) : frame_json(*c.frame);
+    else // the same bytes the clipboard offers
+        return picture_bytes(o.format == u"svg" ? PictureType::svg : PictureType::png,
+                             picture_input(c, top, bottom, o), drawing.renderer, drawing.svg,
+                             bytes);
+    return {};
 }
 
 // A name in a batch is a plain file name: it may not lead out of the folder.
@@ -294,28 +436,74 @@ bool plain_file_name(const QString &name) {
     });
 }
 
+struct BatchLine {
+    int number;
+    QString text;
+    QString error; // a line too long to read
+};
+
 // One callout a line; "#" comments and blank lines skipped. Returns the lines
-// with their numbers, or nothing when the file cannot be read.
-std::optional<QList<std::pair<int, QString>>> read_batch(const QString &path) {
+// with their numbers, or nothing when the file cannot be read. A line longer
+// than the batch line limit is passed over unread, with its error.
+std::optional<QList<BatchLine>> read_batch(const QString &path) {
     QFile file;
     const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
                                      : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!opened) {
-        err() << "sorvik-wizard: cannot read " << path << ": " << file.errorString() << "\n";
+        err() << "sorvik-wizard: cannot read " << shown(path) << ": " << file.errorString() << "\n";
         return std::nullopt;
     }
-    QList<std::pair<int, QString>> lines;
+    QList<BatchLine> lines;
     int number = 0;
-    for (const QByteArray &raw : file.readAll().split('\n')) {
+    while (!file.atEnd()) {
         ++number;
+        QByteArray raw = file.readLine(limits::batch_line_length + 2);
+        if (raw.isEmpty() && file.error() != QFileDevice::NoError) {
+            err() << "sorvik-wizard: cannot read " << shown(path) << ": " << file.errorString()
+                  << "\n";
+            return std::nullopt;
+        }
+        if (raw.endsWith('\n'))
+            raw.chop(1);
+        else if (raw.size() > limits::batch_line_length) {
+            // The rest of the line is read in pieces and dropped.
+            while (!file.atEnd() && !file.readLine(1 << 16).endsWith('\n')) {
+            }
+            lines.append({number,
+                          {},
+                          QStringLiteral("the line is longer than %1 bytes (the batch line "
+                                         "length limit)")
+                              .arg(limits::batch_line_length)});
+            continue;
+        }
         QString line = QString::fromUtf8(raw);
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'))
             continue;
-        lines.append({number, line});
+        lines.append({number, line, {}});
     }
     return lines;
+}
+
+// Why the folder `path` cannot be made: the first part of it in the way, or
+// the system's reason the first missing part cannot be made.
+QString why_no_folder(const QString &path) {
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    QString prefix;
+    for (const QString &part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+        prefix += u'/' + part;
+        const QFileInfo info(prefix);
+        if (info.isDir())
+            continue;
+        if (info.exists() || info.isSymLink())
+            return info.isFile() ? QStringLiteral("%1 is a file").arg(prefix)
+                                 : QStringLiteral("%1 is not a folder").arg(prefix);
+        if (::mkdir(QFile::encodeName(prefix).constData(), 0777) != 0)
+            return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)),
+                                                 prefix);
+    }
+    return QStringLiteral("it changed while it was made");
 }
 
 int render(const Options &o) {
@@ -337,68 +525,83 @@ int render(const Options &o) {
     if (o.batch.isEmpty()) {
         const Callout c = read_callout(o.callouts.first());
         if (!c.frame && !c.weld) {
-            err() << "sorvik-wizard: " << c.error << "\n";
+            err() << "sorvik-wizard: " << shown(c.error) << "\n";
             return 2;
         }
-        const auto bytes = rendered(c, o, drawing);
-        if (!bytes) {
-            err() << "sorvik-wizard: the picture is too large to draw\n";
+        QByteArray bytes;
+        if (const QString refusal = rendered(c, o, drawing, bytes); !refusal.isEmpty()) {
+            err() << "sorvik-wizard: " << refusal << "\n";
             return 2;
         }
-        if (o.output.isEmpty() || o.output == u"-") {
-            QFile stdout_file;
-            stdout_file.open(stdout, QIODevice::WriteOnly);
-            return stdout_file.write(*bytes) == bytes->size() && stdout_file.flush() ? 0 : 2;
+        if (!o.output_given || o.output == u"-") {
+            out().append(bytes);
+            return 0;
         }
-        return write_file(o.output, *bytes) ? 0 : 2;
+        return write_file(o.output, bytes) ? 0 : 2;
     }
 
     const auto lines = read_batch(o.batch);
     if (!lines)
         return 2;
     if (!QDir().mkpath(o.outdir)) {
-        err() << "sorvik-wizard: cannot make the folder " << o.outdir << "\n";
+        err() << "sorvik-wizard: cannot make the folder " << shown(o.outdir) << ": "
+              << shown(why_no_folder(o.outdir)) << "\n";
         return 2;
     }
-    // Files are written while the next callouts are drawn.
-    FolderWriter writer(o.outdir);
+    // Files are written while the next callouts are drawn; temporary files a
+    // killed run left are removed first.
+    FolderWriter writer(o.outdir, {u'.' + o.format});
     if (!writer.isOpen()) {
-        err() << "sorvik-wizard: cannot open the folder " << o.outdir << ": " << writer.openError()
-              << "\n";
+        err() << "sorvik-wizard: cannot open the folder " << shown(o.outdir) << ": "
+              << writer.openError() << "\n";
         return 2;
     }
     int status = 0;
     std::vector<std::pair<int, QString>> written; // each file's line and name
-    for (const auto &[number, line] : *lines) {
-        const auto where = [&, n = number] {
-            return o.batch + u':' + QString::number(n) + QStringLiteral(": ");
+    QHash<QString, int> named;                    // each name and the line that gave it
+    for (const BatchLine &line : *lines) {
+        const auto where = [&, n = line.number] {
+            return shown(o.batch) + u':' + QString::number(n) + QStringLiteral(": ");
         };
-        const qsizetype tab = line.indexOf(u'\t');
-        const QString name = line.left(tab).trimmed();
+        if (!line.error.isEmpty()) {
+            err() << where() << "error: " << line.error << "\n";
+            status = 2;
+            continue;
+        }
+        const qsizetype tab = line.text.indexOf(u'\t');
+        const QString name = line.text.left(tab).trimmed();
         if (tab < 0 || !plain_file_name(name)) {
             err() << where() << "error: expected NAME<TAB>CALLOUT with a plain file name\n";
             status = 2;
             continue;
         }
-        const Callout c = read_callout(line.mid(tab + 1));
+        // A second drawing of one name would silently take the first's place.
+        if (const auto first = named.constFind(name); first != named.cend()) {
+            err() << where() << "error: the name " << name << " is already used on line " << *first
+                  << "\n";
+            status = 2;
+            continue;
+        }
+        named.insert(name, line.number);
+        const Callout c = read_callout(line.text.mid(tab + 1));
         if (!c.frame && !c.weld) {
-            err() << where() << "error: " << c.error << "\n";
+            err() << where() << "error: " << shown(c.error) << "\n";
             status = 2;
             continue;
         }
-        auto bytes = rendered(c, o, drawing);
-        if (!bytes) {
-            err() << where() << "error: the picture is too large to draw\n";
+        QByteArray bytes;
+        if (const QString refusal = rendered(c, o, drawing, bytes); !refusal.isEmpty()) {
+            err() << where() << "error: " << refusal << "\n";
             status = 2;
             continue;
         }
-        written.push_back({number, name + u'.' + o.format});
-        writer.write(written.back().second, std::move(*bytes));
+        written.push_back({line.number, name + u'.' + o.format});
+        writer.write(written.back().second, std::move(bytes));
     }
     for (const FolderWriter::Failure &f : writer.finish()) {
         const auto &[number, file] = written[f.index];
-        err() << o.batch << ':' << number << ": error: cannot write "
-              << QDir(o.outdir).filePath(file) << ": " << f.error << "\n";
+        err() << shown(o.batch) << ':' << number << ": error: cannot write "
+              << shown(outputTarget(QDir(o.outdir).filePath(file)).path) << ": " << f.error << "\n";
         status = 2;
     }
     return status;
@@ -417,26 +620,29 @@ QString severity_word(check::Severity s) {
 }
 
 int check_callouts(const Options &o) {
-    QList<std::pair<int, QString>> callouts;
+    QList<BatchLine> callouts;
     const bool batch = !o.batch.isEmpty() || o.callouts == QStringList{QStringLiteral("-")};
     if (batch) {
         const auto lines = read_batch(o.batch.isEmpty() ? QStringLiteral("-") : o.batch);
         if (!lines)
             return 2;
-        for (const auto &[n, line] : *lines) // NAME<TAB>CALLOUT or a bare callout
-            callouts.append({n, line.mid(line.indexOf(u'\t') + 1)});
+        for (const BatchLine &line : *lines) // NAME<TAB>CALLOUT or a bare callout
+            callouts.append({line.number, line.text.mid(line.text.indexOf(u'\t') + 1), line.error});
     } else {
         for (const QString &c : o.callouts)
-            callouts.append({0, c});
+            callouts.append({0, c, {}});
     }
-    const QString file = o.batch.isEmpty() ? QStringLiteral("-") : o.batch;
+    const QString file = o.batch.isEmpty() ? QStringLiteral("-") : shown(o.batch);
     bool errors = false, unreadable = false;
-    for (const auto &[number, callout] : callouts) {
+    for (const BatchLine &callout : callouts) {
         const QString where =
-            batch ? file + u':' + QString::number(number) + QStringLiteral(": ") : QString();
-        const Callout c = read_callout(callout);
+            batch ? file + u':' + QString::number(callout.number) + QStringLiteral(": ")
+                  : QString();
+        const Callout c = callout.error.isEmpty()
+                              ? read_callout(callout.text)
+                              : Callout{std::nullopt, std::nullopt, callout.error};
         if (!c.frame && !c.weld) {
-            out() << where << "error: " << c.error << "\n";
+            out() << where << "error: " << shown(c.error) << "\n";
             unreadable = true;
             continue;
         }
@@ -449,7 +655,6 @@ int check_callouts(const Options &o) {
             errors = errors || f.severity == check::Severity::Error;
         }
     }
-    out().flush();
     return unreadable ? 2 : errors ? 1 : 0;
 }
 
@@ -462,13 +667,13 @@ bool wants_command_line(const QStringList &args) {
 
 int run_command_line(const QStringList &args) {
     const QString first = args.value(0);
-    if (first == u"--help" || first == u"-h") {
+    if (first == u"--help" || first == u"-h" || args.mid(1).contains(QStringLiteral("--help"))) {
         out() << usage_text;
-        return 0;
+        return finish_output(0);
     }
     if (first == u"--version") {
         out() << "sorvik-wizard " << QCoreApplication::applicationVersion() << "\n";
-        return 0;
+        return finish_output(0);
     }
     const std::optional<Options> o = read_options(args);
     if (!o) {
@@ -476,6 +681,6 @@ int run_command_line(const QStringList &args) {
         return 2;
     }
     const int status = o->command == u"render" ? render(*o) : check_callouts(*o);
-    out().flush();
-    return status;
+    err().flush();
+    return finish_output(status);
 }

@@ -241,6 +241,8 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     scene.layout = m.layout;
     scene.layout.width = pixel_side(m.layout.W).value_or(0);
     scene.layout.height = pixel_side(m.layout.H).value_or(0);
+    if (qint64(scene.layout.width) * scene.layout.height > limits::picture_area)
+        scene.layout.width = scene.layout.height = 0;
     const RenderLayout &l = m.layout;
     const float top = image_margin;
     const float x = l.composite ? l.W1 : 0;
@@ -426,6 +428,8 @@ SymbolScene layout_symbol_scene(const RenderInput &in) {
 }
 
 SymbolScene SymbolRenderer::scene(const RenderInput &in) {
+    if (!(in.scale >= limits::min_scale && in.scale <= limits::max_scale))
+        return {};
     return scene_of(faces_, measure(faces_, in), in);
 }
 
@@ -440,8 +444,6 @@ bool SymbolRenderer::renderNext(const RenderInput &in) {
 }
 
 bool SymbolRenderer::render(const RenderInput &in, QImage &image) {
-    if (!(in.scale > 0))
-        return false;
     const SymbolScene scene = this->scene(in);
     const RenderLayout &l = scene.layout;
     if (l.width == 0 || l.height == 0)

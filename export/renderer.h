@@ -2,6 +2,7 @@
 #pragma once
 
 #include "glyph_cache.h"
+#include "work_limits.h"
 
 #include <QCache>
 #include <QFont>
@@ -34,9 +35,8 @@ struct RenderLayout {
     int width = 0, height = 0; // bitmap size in device pixels
 };
 
-// Longest side, in device pixels, of a picture the renderer draws: beyond it
-// QPainter's raster engine no longer guarantees what it draws.
-inline constexpr int max_image_side = 32767;
+// Longest side, in device pixels, of a picture the renderer draws (see work_limits.h).
+inline constexpr int max_image_side = limits::picture_side;
 
 // The format of the pictures the renderer draws: black on white, a byte a pixel.
 inline constexpr QImage::Format picture_format = QImage::Format_Grayscale8;
@@ -120,14 +120,16 @@ SymbolScene layout_symbol_scene(const RenderInput &in);
 // user-interface thread.
 class SymbolRenderer {
 public:
+    // The scene of `in`; its layout's width and height are 0 when the picture
+    // passes a limit of work_limits.h, or the scale is outside its range.
     SymbolScene scene(const RenderInput &in);
 
     // Draws both lines (and in the composite layout the composite symbol and
     // its frame lines) into `image`, in picture_format, which is resized when
     // the picture's size changes and redrawn each time; its devicePixelRatio
     // is s. Returns false, leaving `image` as it was, when the picture would
-    // be larger than max_image_side on a side or cannot be allocated, or when
-    // s is not positive.
+    // pass a limit of work_limits.h (its side, its area) or cannot be allocated, or
+    // when s is outside the scales of work_limits.h.
     bool render(const RenderInput &in, QImage &image);
 
     // Draws the next published picture into the image the clipboard does not

@@ -1,8 +1,10 @@
 #include "save_picture.h"
 
 #include "atomic_file.h"
+#include "output_target.h"
 #include "picture_png.h"
 #include "picture_svg.h"
+#include "work_limits.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -16,30 +18,51 @@ PictureType picture_type(const QString &path) {
     return PictureType::none;
 }
 
-QString save_picture_file(const QString &path, const RenderInput &in, SymbolRenderer &renderer) {
-    QByteArray bytes;
-    switch (picture_type(path)) {
-    case PictureType::none:
+QString picture_bytes(PictureType type, const RenderInput &in, SymbolRenderer &renderer,
+                      PictureSvgWriter &svg, QByteArray &bytes) {
+    bytes.clear();
+    if (type == PictureType::none)
         return QStringLiteral("A picture is saved as a .png or an .svg file.");
-    case PictureType::svg: {
+    if (!(in.scale >= limits::min_scale && in.scale <= limits::max_scale))
+        return QStringLiteral("The scale may be from %1 to %2.")
+            .arg(limits::min_scale)
+            .arg(limits::max_scale);
+    // Why a picture is not drawn: a limit it passes, else no memory for it.
+    const auto refusal = [](const SymbolScene &scene) {
+        if (scene.layout.width > 0 && scene.layout.height > 0)
+            return QStringLiteral("The picture could not be drawn: no memory for %1 × %2 pixels.")
+                .arg(scene.layout.width)
+                .arg(scene.layout.height);
+        const QString limit = picture_size_refusal(scene.layout.W, scene.layout.H);
+        return limit.isEmpty() ? QStringLiteral("The picture is too large.") : limit;
+    };
+    if (type == PictureType::svg) {
         const SymbolScene scene = renderer.scene(in);
         if (scene.layout.width == 0 || scene.layout.height == 0)
-            return QStringLiteral("The picture is too large.");
-        bytes = picture_svg(scene, in.scale);
-        break;
+            return refusal(scene);
+        bytes = svg.write(scene, in.scale);
+        return {};
     }
-    case PictureType::png: {
-        QImage image;
-        if (!renderer.render(in, image))
-            return QStringLiteral("The picture is too large.");
-        bytes = picture_png(image);
-        if (bytes.isEmpty())
-            return QStringLiteral("The picture could not be encoded as PNG.");
-        break;
-    }
-    }
+    QImage image;
+    if (!renderer.render(in, image))
+        return refusal(renderer.scene(in));
+    bytes = picture_png(image);
+    if (bytes.isEmpty())
+        return QStringLiteral("The picture could not be encoded as PNG.");
+    return {};
+}
+
+QString save_picture_file(const QString &path, const RenderInput &in, SymbolRenderer &renderer) {
+    QByteArray bytes;
+    PictureSvgWriter svg;
+    if (const QString refusal = picture_bytes(picture_type(path), in, renderer, svg, bytes);
+        !refusal.isEmpty())
+        return refusal;
     QString reason;
-    if (!writeFileAtomically(path, bytes, reason))
-        return reason;
+    if (!writeFileAtomically(path, bytes, reason)) {
+        // A link's target is the file written: the message names it.
+        const QString real = outputTarget(path).path;
+        return real == path ? reason : QStringLiteral("%1: %2").arg(real, reason);
+    }
     return {};
 }

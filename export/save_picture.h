@@ -9,6 +9,14 @@
 enum class PictureType { none, png, svg };
 PictureType picture_type(const QString &path);
 
+class PictureSvgWriter;
+
+// The picture of `in` as a PNG or an SVG file's bytes, drawn by `renderer`
+// (and `svg`); on refusal `bytes` is empty and the reason, naming the limit
+// it passes (work_limits.h), is returned.
+QString picture_bytes(PictureType type, const RenderInput &in, SymbolRenderer &renderer,
+                      PictureSvgWriter &svg, QByteArray &bytes);
+
 // Writes the picture of `in` to `path` as PNG or SVG by its suffix, whole or
 // not at all (writeFileAtomically): a failure leaves the old file as it was.
 // Returns the reason it failed, empty when the file was written.

@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "bundled_font.h"
 #include "font_places.h"
+#include "output_target.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,7 +77,9 @@ void start_font_cache_update(const QString &font_folder, const QString &program,
 }
 
 InstallResult install_for_user(const UserFontInstall &install) {
-    InstallResult result{false, install.font_folder + embeddable_font_file, {}};
+    // Links at either place are kept and their targets written: messages name
+    // the files written.
+    InstallResult result{false, outputTarget(install.font_folder + embeddable_font_file).path, {}};
     if (install.font_folder.isEmpty() || install.fontconfig_folder.isEmpty()) {
         result.reason = QStringLiteral("There is no home folder to install the font into.");
         return result;
@@ -90,7 +93,8 @@ InstallResult install_for_user(const UserFontInstall &install) {
     // Both or neither: the rule goes first, and is taken back when the font
     // cannot be written.
     const QString rule = QFileInfo(install.shipped_font).dir().filePath(fontconfig_rule_file);
-    const QString installed_rule = install.fontconfig_folder + fontconfig_rule_file;
+    const QString installed_rule =
+        outputTarget(install.fontconfig_folder + fontconfig_rule_file).path;
     const bool with_rule = font_file_exists(rule);
     std::optional<QByteArray> rule_before;
     QString error;

@@ -1,12 +1,25 @@
 #include "atomic_file.h"
 
+#include "output_target.h"
+
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
 bool writeFileAtomically(const QString &path, QByteArrayView bytes, QString &error) {
-    QSaveFile file(path);
+    const OutputTarget target = outputTarget(path);
+    switch (target.kind) {
+    case OutputTarget::Kind::Refused:
+        error = target.error;
+        return false;
+    case OutputTarget::Kind::Stream:
+        return writeToStream(target.path, bytes, error);
+    case OutputTarget::Kind::New:
+    case OutputTarget::Kind::File:
+        break;
+    }
+    QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
         return false;

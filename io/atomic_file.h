@@ -9,6 +9,9 @@
 // Writes `bytes` into a temporary file beside `path`, flushes it to the disk
 // and checks each step, then renames it over `path`. On any failure the file
 // at `path` is as it was, no temporary file is left, and `error` says why.
+// What lies at `path` is treated by the one rule of outputTarget(): a link's
+// target is replaced and the link kept, a pipe or device is written to as a
+// stream, a folder is refused.
 // Qt's QSaveFile alone does not do this: an error that only shows when its
 // buffer is flushed inside commit() (a full disk under a small file) still
 // renames the short temporary file over the old one.

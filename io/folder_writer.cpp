@@ -1,11 +1,16 @@
 #include "folder_writer.h"
 
+#include "output_target.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,21 +24,6 @@ constexpr std::size_t max_waiting = 64;
 
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Writes all of `bytes` to `fd`; returns 0 or why it could not.
-int writeAll(int fd, const QByteArray &bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return errno != 0 ? errno : EIO;
-        done += n;
-    }
-    return 0;
 }
 
 // Reads exactly `size` bytes from `fd` into `buffer`, and whether the file
@@ -58,7 +48,7 @@ bool readExactly(int fd, QByteArray &buffer, qsizetype size) {
 
 OutputFolder::OutputFolder(const QString &path)
     : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-      pid_(QByteArray::number(::getpid())) {
+      path_(path), pid_(QByteArray::number(::getpid())) {
     if (fd_ < 0)
         open_error_ = systemError(errno);
 }
@@ -69,40 +59,85 @@ OutputFolder::~OutputFolder() {
 }
 
 OutputFolder::Outcome OutputFolder::write(const QByteArray &name, const QByteArray &bytes,
-                                          bool keep_unchanged, int &error) {
-    error = 0;
-    if (!isOpen()) {
-        error = EBADF;
-        return Outcome::Failed;
-    }
-    switch (existing(name, keep_unchanged ? &bytes : nullptr)) {
-    case Existing::Same: // only when asked to keep unchanged files
-        return Outcome::Unchanged;
-    case Existing::None:
-        if (linkNew(name, bytes, error))
-            return error == 0 ? Outcome::Written : Outcome::Failed;
-        break;
-    case Existing::Other:
-        break;
-    }
-    error = replace(name, bytes);
-    return error == 0 ? Outcome::Written : Outcome::Failed;
+                                          bool keep_unchanged, QString &error) {
+    return writeEntry(name, bytes, keep_unchanged, true, error);
 }
 
-// What the folder holds under `name`: nothing, a plain file of exactly
-// `*bytes` (when given), or anything else. A link is never taken for its
-// target: it is replaced as any other file.
-OutputFolder::Existing OutputFolder::existing(const QByteArray &name, const QByteArray *bytes) {
-    const int fd = ::openat(fd_, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+OutputFolder::Outcome OutputFolder::writeEntry(const QByteArray &name, const QByteArray &bytes,
+                                               bool keep_unchanged, bool follow_links,
+                                               QString &error) {
+    error.clear();
+    if (!isOpen()) {
+        error = open_error_;
+        return Outcome::Failed;
+    }
+    struct stat st {};
+    if (::fstatat(fd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            error = systemError(errno);
+            return Outcome::Failed;
+        }
+        int failure = 0;
+        if (linkNew(name, bytes, failure)) {
+            error = failure != 0 ? systemError(failure) : QString();
+            return failure == 0 ? Outcome::Written : Outcome::Failed;
+        }
+    } else if (!S_ISREG(st.st_mode)) {
+        if (S_ISLNK(st.st_mode) && !follow_links) {
+            error = systemError(ELOOP);
+            return Outcome::Failed;
+        }
+        return writeOther(name, bytes, keep_unchanged, error);
+    } else if (keep_unchanged && holds(name, bytes)) {
+        return Outcome::Unchanged;
+    }
+    const int failure = replace(name, bytes);
+    if (failure == 0)
+        return Outcome::Written;
+    error = systemError(failure);
+    return Outcome::Failed;
+}
+
+// A link, a pipe, a device or a folder at `name`, by the rule every writer
+// follows (outputTarget): a link's target is written as a file of its own
+// folder, the link kept.
+OutputFolder::Outcome OutputFolder::writeOther(const QByteArray &name, const QByteArray &bytes,
+                                               bool keep_unchanged, QString &error) {
+    const OutputTarget target = outputTarget(path_ + u'/' + QFile::decodeName(name));
+    switch (target.kind) {
+    case OutputTarget::Kind::Refused:
+        error = target.error;
+        return Outcome::Failed;
+    case OutputTarget::Kind::Stream:
+        return writeToStream(target.path, bytes, error) ? Outcome::Written : Outcome::Failed;
+    case OutputTarget::Kind::New:
+    case OutputTarget::Kind::File:
+        break;
+    }
+    const QFileInfo file(target.path);
+    OutputFolder folder(file.absolutePath());
+    if (!folder.isOpen()) {
+        error = folder.openError();
+        return Outcome::Failed;
+    }
+    // The target is no link; should one be put there meanwhile, it is refused.
+    return folder.writeEntry(QFile::encodeName(file.fileName()), bytes, keep_unchanged, false,
+                             error);
+}
+
+// Whether the regular file `name` holds exactly `bytes`. Opened without
+// waiting, so whatever replaced it meanwhile (a pipe) cannot hold the batch up.
+bool OutputFolder::holds(const QByteArray &name, const QByteArray &bytes) {
+    const int fd = ::openat(fd_, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? Existing::None : Existing::Other;
+        return false;
     struct stat st {};
     const bool same =
-        bytes && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes->size() &&
-        readExactly(fd, compare_buffer_, bytes->size()) &&
-        std::memcmp(compare_buffer_.constData(), bytes->constData(), size_t(bytes->size())) == 0;
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size() &&
+        readExactly(fd, compare_buffer_, bytes.size()) &&
+        std::memcmp(compare_buffer_.constData(), bytes.constData(), size_t(bytes.size())) == 0;
     ::close(fd);
-    return same ? Existing::Same : Existing::Other;
+    return same;
 }
 
 // A new file is written without a name and linked into the folder once
@@ -123,7 +158,7 @@ bool OutputFolder::linkNew(const QByteArray &name, const QByteArray &bytes, int 
         return true;
     }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    error = writeAll(fd, bytes);
+    error = writeAllBytes(fd, bytes);
     if (error == 0 &&
         ::linkat(AT_FDCWD, self.constData(), fd_, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
         error = errno;
@@ -147,12 +182,11 @@ bool OutputFolder::linkNew(const QByteArray &name, const QByteArray &bytes, int 
 // would make ext4 write the new data at once, its guard for programs that
 // replace files without syncing; a batch does not wait for the disk, as a new
 // file's link does not. The name holds a whole file at every moment either
-// way. False, with nothing changed, for anything but a file or a link at
+// way. False, with nothing changed, for anything but a file at
 // `name`, or where the file system cannot swap names.
 bool OutputFolder::exchange(const QByteArray &temporary, const QByteArray &name) {
     struct stat st {};
-    if (::fstatat(fd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ||
+    if (::fstatat(fd_, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
         ::renameat2(fd_, temporary.constData(), fd_, name.constData(), RENAME_EXCHANGE) != 0)
         return false;
     ::unlinkat(fd_, temporary.constData(), 0);
@@ -175,7 +209,7 @@ int OutputFolder::replace(const QByteArray &name, const QByteArray &bytes) {
     }
     if (fd < 0)
         return errno;
-    int error = writeAll(fd, bytes);
+    int error = writeAllBytes(fd, bytes);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0 && exchange(temporary, name))
@@ -189,21 +223,73 @@ int OutputFolder::replace(const QByteArray &name, const QByteArray &bytes) {
 }
 
 bool writeOutputFile(const QString &path, const QByteArray &bytes, QString &error) {
-    const QFileInfo file(path);
+    const OutputTarget target = outputTarget(path);
+    switch (target.kind) {
+    case OutputTarget::Kind::Refused:
+        error = target.error;
+        return false;
+    case OutputTarget::Kind::Stream:
+        return writeToStream(target.path, bytes, error);
+    case OutputTarget::Kind::New:
+    case OutputTarget::Kind::File:
+        break;
+    }
+    const QFileInfo file(target.path);
+    if (file.fileName().isEmpty()) { // "name/": a folder that is not there
+        error = QStringLiteral("Names a folder, not a file");
+        return false;
+    }
     OutputFolder folder(file.absolutePath());
     if (!folder.isOpen()) {
         error = folder.openError();
         return false;
     }
-    int failure = 0;
-    if (folder.write(QFile::encodeName(file.fileName()), bytes, false, failure) ==
-        OutputFolder::Outcome::Written)
-        return true;
-    error = systemError(failure);
-    return false;
+    return folder.write(QFile::encodeName(file.fileName()), bytes, false, error) ==
+           OutputFolder::Outcome::Written;
 }
 
-FolderWriter::FolderWriter(const QString &folder) : folder_(folder) {
+std::size_t OutputFolder::removeStaleTemporaries(const QStringList &suffixes) {
+    if (!isOpen() || suffixes.isEmpty())
+        return 0;
+    // Only the names replace() makes, ".NAME.SUFFIX.PID-COUNT", of a process
+    // that has ended: a run beside this one keeps its own.
+    QStringList escaped;
+    for (const QString &suffix : suffixes)
+        escaped << QRegularExpression::escape(suffix);
+    const QRegularExpression made(
+        QStringLiteral("^\\..+(?:%1)\\.([0-9]+)-[0-9]+$").arg(escaped.join(u'|')));
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int listed = ::dup(fd_);
+    DIR *folder = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!folder) {
+        if (listed >= 0)
+            ::close(listed);
+        return 0;
+    }
+    std::size_t removed = 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QRegularExpressionMatch match = made.match(QFile::decodeName(entry->d_name));
+        if (!match.hasMatch())
+            continue;
+        bool number = false;
+        const pid_t maker = pid_t(match.captured(1).toLong(&number));
+        struct stat st {};
+        if (!number || maker <= 0 || maker == ::getpid() ||
+            (::kill(maker, 0) != 0 ? errno != ESRCH : true) ||
+            ::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_mtim.tv_sec > now.tv_sec ||
+            (st.st_mtim.tv_sec == now.tv_sec && st.st_mtim.tv_nsec >= now.tv_nsec))
+            continue;
+        if (::unlinkat(fd_, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(folder);
+    return removed;
+}
+
+FolderWriter::FolderWriter(const QString &folder, const QStringList &suffixes) : folder_(folder) {
+    stale_removed_ = folder_.removeStaleTemporaries(suffixes);
     if (folder_.isOpen())
         thread_ = std::thread([this] { run(); });
 }
@@ -249,7 +335,7 @@ void FolderWriter::run() {
         }
         changed_.notify_all();
         for (const File &file : taken) {
-            int error = 0;
+            QString error;
             switch (folder_.write(file.name, file.bytes, true, error)) {
             case OutputFolder::Outcome::Written:
                 break;
@@ -257,7 +343,7 @@ void FolderWriter::run() {
                 ++unchanged_;
                 break;
             case OutputFolder::Outcome::Failed:
-                failures_.push_back({file.index, systemError(error)});
+                failures_.push_back({file.index, error});
                 break;
             }
         }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -18,7 +19,9 @@
 // their bytes are written: a new file is written unnamed and linked in, any
 // other under a temporary name and renamed over the old. So a reader or a
 // killed program never meets half a file, and a file that fails (a full
-// disk) leaves its old file as it was and nothing else behind.
+// disk) leaves its old file as it was and nothing else behind. What already
+// lies at a name is treated by the rule of outputTarget(): a link's target
+// is replaced beside itself, a pipe or device written to, a folder refused.
 class OutputFolder {
 public:
     explicit OutputFolder(const QString &path);
@@ -32,18 +35,27 @@ public:
     enum class Outcome { Written, Unchanged, Failed };
     // Writes `bytes` as the file `name`, a plain name in the system's
     // encoding. With `keep_unchanged` a file that already holds exactly these
-    // bytes is left as it is, time stamp and all. On failure `error` is the
-    // system's error number.
-    Outcome write(const QByteArray &name, const QByteArray &bytes, bool keep_unchanged, int &error);
+    // bytes is left as it is, time stamp and all. On failure `error` says why.
+    Outcome write(const QByteArray &name, const QByteArray &bytes, bool keep_unchanged,
+                  QString &error);
+
+    // Removes the temporary files a killed run left: hidden names replace()
+    // makes for files ending in one of `suffixes` (".svg"), of a process no
+    // longer running, older than this call. Returns how many.
+    std::size_t removeStaleTemporaries(const QStringList &suffixes);
 
 private:
-    enum class Existing { None, Same, Other };
-    Existing existing(const QByteArray &name, const QByteArray *bytes);
+    Outcome writeEntry(const QByteArray &name, const QByteArray &bytes, bool keep_unchanged,
+                       bool follow_links, QString &error);
+    Outcome writeOther(const QByteArray &name, const QByteArray &bytes, bool keep_unchanged,
+                       QString &error);
+    bool holds(const QByteArray &name, const QByteArray &bytes);
     bool linkNew(const QByteArray &name, const QByteArray &bytes, int &error);
     int replace(const QByteArray &name, const QByteArray &bytes);
     bool exchange(const QByteArray &temporary, const QByteArray &name);
 
     int fd_ = -1;
+    QString path_;
     QString open_error_;
     bool unnamed_files_ = true; // until the system says it cannot link them
     QByteArray pid_;            // names the temporary files with the count
@@ -64,7 +76,9 @@ bool writeOutputFile(const QString &path, const QByteArray &bytes, QString &erro
 class FolderWriter {
 public:
     // Opens `folder`, which must exist; openError() says why when it cannot.
-    explicit FolderWriter(const QString &folder);
+    // Temporary files a killed run left for names ending in `suffixes` are
+    // removed first (OutputFolder::removeStaleTemporaries).
+    explicit FolderWriter(const QString &folder, const QStringList &suffixes = {});
     // Waits for the files given.
     ~FolderWriter();
     FolderWriter(const FolderWriter &) = delete;
@@ -86,6 +100,8 @@ public:
     std::vector<Failure> finish();
     // How many files were left as they were, their bytes unchanged (after finish()).
     std::size_t unchanged() const { return unchanged_; }
+    // How many temporary files of killed runs were removed at the start.
+    std::size_t staleRemoved() const { return stale_removed_; }
 
 private:
     struct File {
@@ -97,6 +113,7 @@ private:
 
     OutputFolder folder_;
     std::size_t given_ = 0;
+    std::size_t stale_removed_ = 0;
     // Shared with the thread.
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,6 +1,7 @@
 #include "ini_file.h"
 
 #include "atomic_file.h"
+#include "output_target.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -243,7 +244,9 @@ bool save_ini_file(const IniFile &ini, const QString &path, QString *error) {
     QString reason;
     if (writeFileAtomically(path, ini.text(), reason))
         return true;
+    // A link's target is the file written: the message names it.
+    const QString real = outputTarget(path).path;
     if (error)
-        *error = reason;
+        *error = real == path ? reason : QStringLiteral("%1: %2").arg(real, reason);
     return false;
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,6 +168,51 @@ private slots:
         QVERIFY(installed.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
         QVERIFY(installed.readAll() == original.readAll());
         labels_are(user_fonts + "sorvik.ttf", "Font Version 1.000", "Embeddable Font");
+    }
+
+    // Font and rule kept in a dotfiles folder, linked into place: the links
+    // stay, their targets are replaced whole (new files), and the message
+    // names the file written.
+    void install_over_links_keeps_them() {
+        const QString dotfiles = temp.filePath(QStringLiteral("dotfiles/"));
+        const QString rules = temp.filePath(QStringLiteral("config/fontconfig/conf.d/"));
+        QVERIFY(QDir().mkpath(dotfiles) && QDir().mkpath(user_fonts) && QDir().mkpath(rules));
+        const auto put = [](const QString &path, const QByteArray &bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(put(dotfiles + "sorvik.ttf", "not a font\n"));
+        QVERIFY(put(dotfiles + "65-sorvik.conf", "<fontconfig/>\n"));
+        QVERIFY(QFile::link(dotfiles + "sorvik.ttf", user_fonts + "sorvik.ttf"));
+        QFile::remove(rules + "65-sorvik.conf"); // an earlier test's installation
+        QVERIFY(QFile::link("../../../dotfiles/65-sorvik.conf", rules + "65-sorvik.conf"));
+        struct stat font_stat {
+        }, rule_stat{};
+        QCOMPARE(::stat(QFile::encodeName(dotfiles + "sorvik.ttf").constData(), &font_stat), 0);
+        QCOMPARE(::stat(QFile::encodeName(dotfiles + "65-sorvik.conf").constData(), &rule_stat), 0);
+
+        make_form();
+        click_install_font(form);
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font intstalled\nto " + dotfiles +
+                                                "sorvik.ttf\n" + restart});
+        QVERIFY(QFileInfo(user_fonts + "sorvik.ttf").isSymLink());
+        QVERIFY(QFileInfo(rules + "65-sorvik.conf").isSymLink());
+        const auto bytes = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QCOMPARE(bytes(dotfiles + "sorvik.ttf"), bytes(shipped(embeddable_font_file)));
+        QCOMPARE(bytes(dotfiles + "65-sorvik.conf"), bytes(shipped(fontconfig_rule_file)));
+        struct stat font_after {
+        }, rule_after{};
+        QCOMPARE(::stat(QFile::encodeName(dotfiles + "sorvik.ttf").constData(), &font_after), 0);
+        QCOMPARE(::stat(QFile::encodeName(dotfiles + "65-sorvik.conf").constData(), &rule_after),
+                 0);
+        QVERIFY(font_after.st_ino != font_stat.st_ino);
+        QVERIFY(rule_after.st_ino != rule_stat.st_ino);
+        QCOMPARE(QDir(dotfiles).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"65-sorvik.conf", "sorvik.ttf"}));
+        QDir(rules).removeRecursively();
     }
 
     // fc-cache runs while the window goes on: a stand-in that waits until the

@@ -319,6 +319,29 @@ private slots:
         QCOMPARE(ui.FrameFindings->toolTip(), QString());
     }
 
+    // A pasted callout whose line would pass the line length limit is refused,
+    // as typing past it is, and changes nothing; one within it is taken.
+    void quick_entry_keeps_the_line_length_limit() {
+        const QString top = ui.TopDisplayEdit->text();
+        QSignalSpy published(&form->publisher(), &Publisher::published);
+        // A value alone, as long as the entry holds: its frame adds two characters.
+        const QString callout(max_line_length, u'7');
+        ui.QuickEntry->setFocus();
+        ui.QuickEntry->insert(callout);
+        QCOMPARE(ui.QuickEntry->text(), callout);
+        QTest::keyClick(ui.QuickEntry, Qt::Key_Return);
+        QVERIFY2(ui.FrameFindings->toolTip().contains(QStringLiteral("(the line length limit)")),
+                 qPrintable(ui.FrameFindings->toolTip()));
+        QCOMPARE(published.size(), 0);
+        QCOMPARE(ui.TopDisplayEdit->text(), top);
+
+        ui.QuickEntry->selectAll();
+        ui.QuickEntry->insert(QString(max_line_length - 2, u'7'));
+        QTest::keyClick(ui.QuickEntry, Qt::Key_Return);
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(ui.TopDisplayEdit->text().size(), max_line_length);
+    }
+
     // A weld callout sets the Weld page and shows it, with one publish.
     void quick_entry_of_a_weld() {
         QSignalSpy published(&form->publisher(), &Publisher::published);

@@ -137,10 +137,159 @@ grep -q "cannot write $work/kept.svg/inside.svg" "$work/err" || fail "write fail
 status 2 render --batch "$work/batch.txt" --outdir "$work/kept.svg"
 grep -q "cannot make the folder" "$work/err" || fail "outdir: $(cat "$work/err")"
 
-# Options and arguments that cannot be read.
-status 2 render
-status 2 render --format bmp 'pos .1'
-status 2 render --size -3 'pos .1'
-status 2 render --batch "$work/batch.txt"
-status 2 check --batch "$work/missing.txt"
+# Options, ranges and limits: exit status, and what the message must name.
+mkdir -p "$work/adir"
+# Each row: STATUS<TAB>PATTERN IN THE ERROR<TAB>ARGUMENTS (as the shell reads them).
+while IFS=$'\t' read -r want pattern args; do
+    [ -n "$want" ] || continue
+    eval "set -- $args"
+    pattern=${pattern//\$work/$work}
+    status "$want" "$@"
+    grep -q -- "$pattern" "$work/err" || fail "'$args': $(cat "$work/err")"
+done <<'ROWS'
+2	render takes one callout	render
+2	unknown format "bmp"	render --format bmp 'pos .1'
+2	whole number from 1 to 1000, not "-3"	render --size -3 'pos .1'
+2	whole number from 1 to 1000, not "12.9"	render --size 12.9 'pos .1'
+2	whole number from 1 to 1000, not "0.5"	render --size 0.5 'pos .1'
+2	whole number from 1 to 1000, not "nan"	render --size nan 'pos .1'
+2	number from 1 to 16, not "nan"	render --scale nan 'pos .1'
+2	number from 1 to 16, not "inf"	render --scale inf 'pos .1'
+2	number from 1 to 16, not "1e-300"	render --scale 1e-300 'pos .1'
+2	number from 1 to 16, not "1e-40"	render --scale 1e-40 'pos .1'
+2	number from 1 to 16, not "16.5"	render --scale 16.5 'pos .1'
+2	--format applies to render, not to check	check --format png -o x.png 'pos .1'
+2	--standard applies to check, not to render	render --standard iso 'pos .1'
+2	--size is given twice	render --size 12 --size 14 'pos .1'
+2	takes --outdir DIR, no -o	render --batch "$work/batch.txt" --outdir "$work/o" -o x.svg
+2	takes --outdir DIR	render --batch "$work/batch.txt"
+2	cannot read	check --batch "$work/missing.txt"
+2	a side may be at most 32767 pixels	render --format svg --size 1000 --scale 16 'pos dia .005 M | A | B | C'
+2	a side may be at most 32767 pixels	render --format png --size 1000 --scale 16 'pos dia .005 M | A | B | C' -o "$work/x.png"
+2	at most 64 megapixels (the picture area limit)	render --format png --size 1000 --scale 15.8 'flat 1' -o "$work/x.png"
+2	at most 64 megapixels (the picture area limit)	render --format svg --size 1000 --scale 15.8 'flat 1'
+2	at most 32767 (the callout length limit)	render "pos $(printf '%040000d' 0)"
+2	a line holds at most 32767 (the line length limit)	render "$(printf '%032767d' 7)"
+2	cannot write $work/adir/: Is a folder	render -o "$work/adir/" 'pos .1'
+2	cannot make the folder $work/kept.svg/sub: $work/kept.svg is a file	render --batch "$work/batch.txt" --outdir "$work/kept.svg/sub"
+2	“\\x1b” cannot be read	render $'pos\e[2J .1'
+ROWS
+[ ! -e "$work/x.png" ] || fail "a refused picture left a file"
+
+# --format=VALUE as well as --format VALUE; the whole size, not cut to 12.
+status 0 render --format=html --size=12 'flat .1'
+grep -q 'font-size:12pt' "$work/out" || fail "--format=: $(cat "$work/out")"
+
+# Rule errors (1) never hide an unreadable callout (2).
+status 2 check 'flat .1 | A' 'posn .1'
+grep -q 'datum.form' "$work/out" || fail "the readable callout was not checked: $(cat "$work/out")"
+
+# Lost output is an error: standard output on a full device.
+for args in "check|pos 1" "--help" "render|pos .1" "--version"; do
+    IFS='|' read -ra argv <<<"$args"
+    got=0
+    "$program" "${argv[@]}" >/dev/full 2>"$work/err" || got=$?
+    [ "$got" = 2 ] && grep -q 'cannot write standard output: No space left on device' "$work/err" ||
+        fail "$args >/dev/full exited $got: $(cat "$work/err")"
+done
+
+# -o - is standard output; a PNG goes to a terminal only when asked for.
+status 0 render --format svg -o - 'pos .1'
+grep -q '^<svg' "$work/out" || fail "-o -: $(head -c 200 "$work/out")"
+got=0
+script -qec "$program render --format png 'pos .1'" /dev/null >"$work/tty" 2>&1 || got=$?
+[ "$got" = 2 ] && grep -q 'not written to a terminal' "$work/tty" || fail "png to a terminal: $got $(head -c 300 "$work/tty")"
+got=0
+script -qec "$program render --format png -o - 'pos .1'" /dev/null >"$work/tty" 2>&1 || got=$?
+[ "$got" = 0 ] && grep -q PNG "$work/tty" || fail "png to a terminal with -o -: $got"
+
+# Every kind of existing file at -o and at a batch's names.
+kinds=$work/kinds
+mkdir -p "$kinds/elsewhere"
+# A named pipe another program reads: written to, never opened for reading
+# first (that would wait for ever) nor replaced; the guard ends a hang.
+mkfifo "$kinds/pipe.svg"
+timeout 10 cat "$kinds/pipe.svg" >"$work/from-pipe" &
+reader=$!
+got=0
+timeout 10 "$program" render --format svg -o "$kinds/pipe.svg" 'pos .1' 2>"$work/err" || got=$?
+wait "$reader" || true
+[ "$got" = 0 ] || fail "-o a named pipe exited $got: $(cat "$work/err")"
+[ -p "$kinds/pipe.svg" ] && grep -q '</svg>' "$work/from-pipe" || fail "-o a named pipe: not read whole"
+printf 'pipe\tpos .1\nplain\tflat .1\n' >"$work/kinds.txt"
+timeout 10 cat "$kinds/pipe.svg" >"$work/from-pipe" &
+reader=$!
+got=0
+timeout 10 "$program" render --batch "$work/kinds.txt" --outdir "$kinds" 2>"$work/err" || got=$?
+wait "$reader" || true
+[ "$got" = 0 ] && [ -p "$kinds/pipe.svg" ] && grep -q '</svg>' "$work/from-pipe" ||
+    fail "a batch's named pipe: exited $got: $(cat "$work/err")"
+# A link to standard output writes to it, as /dev/stdout does; the link stays.
+ln -s /proc/self/fd/1 "$kinds/stdout"
+status 0 render --format unicode -o "$kinds/stdout" 'pos .1'
+[ -L "$kinds/stdout" ] && [ "$(cat "$work/out")" = '|⌖|.1|' ] || fail "-o a link to standard output: $(cat "$work/out")"
+# A full device reports its reason and stays a device.
+ln -s /dev/full "$kinds/full"
+status 2 render -o "$kinds/full" 'pos .1'
+grep -q 'cannot write /dev/full: No space left on device' "$work/err" || fail "/dev/full: $(cat "$work/err")"
+if [ "$(id -u)" = 0 ]; then
+    mknod "$kinds/null" c 1 3
+    mknod "$kinds/device-full" c 1 7
+    status 0 render -o "$kinds/null" 'pos .1'
+    status 2 render -o "$kinds/device-full" 'pos .1'
+    [ -c "$kinds/null" ] && [ -c "$kinds/device-full" ] || fail "a device node was replaced"
+else
+    echo "SKIP: device nodes need root to make (mknod); the links to /dev/full and standard output stand in"
+fi
+# A link to a file: the target is replaced whole beside itself, the link kept.
+echo old >"$kinds/elsewhere/real.svg"
+ln -s elsewhere/real.svg "$kinds/linked.svg"
+status 0 render --format svg -o "$kinds/linked.svg" 'pos .1'
+[ -L "$kinds/linked.svg" ] && grep -q '</svg>' "$kinds/elsewhere/real.svg" || fail "-o a link"
+echo old >"$kinds/elsewhere/real.svg"
+printf 'linked\tflat .1\n' >"$work/linked.txt"
+status 0 render --batch "$work/linked.txt" --outdir "$kinds"
+[ -L "$kinds/linked.svg" ] && grep -q '</svg>' "$kinds/elsewhere/real.svg" || fail "a batch's link"
+[ -z "$(ls -A "$kinds/elsewhere" "$kinds" | grep '^\.')" ] || fail "temporary files left: $(ls -A "$kinds/elsewhere")"
+
+# Duplicate names in a batch: an error naming both lines; the first drawing is kept.
+printf 'd\tpos .1\nd\tflat .2\n' >"$work/dup.txt"
+status 2 render --batch "$work/dup.txt" --outdir "$work/dup"
+grep -q 'dup.txt:2: error: the name d is already used on line 1' "$work/err" || fail "duplicates: $(cat "$work/err")"
+grep -q '</svg>' "$work/dup/d.svg" && status 0 render --format svg 'pos .1' && cmp -s "$work/out" "$work/dup/d.svg" ||
+    fail "duplicates: the first drawing was not kept"
+
+# Names starting with "." or "-" are refused: hidden files, options to other programs.
+printf '.hidden\tpos .1\n-opt\tpos .1\n' >"$work/names.txt"
+status 2 render --batch "$work/names.txt" --outdir "$work/names"
+[ "$(grep -c 'expected NAME<TAB>CALLOUT' "$work/err")" = 2 ] && [ -z "$(ls -A "$work/names")" ] ||
+    fail "hidden or option names: $(cat "$work/err") $(ls -A "$work/names")"
+
+# Batch lines: control characters echoed escaped; a line over its limit
+# refused quickly, the others still drawn.
+{ printf 'ctl\tpos\001 .1\n'; printf 'long\t'; head -c 4000000 /dev/zero | tr '\0' 7; printf '\nok\tflat .1\n'; } >"$work/long.txt"
+status 2 render --batch "$work/long.txt" --outdir "$work/long"
+grep -q 'long.txt:1: error: .*\\x01' "$work/err" && grep -q 'long.txt:2: error: the line is longer than' "$work/err" ||
+    fail "long or control lines: $(head -c 400 "$work/err")"
+[ "$(ls "$work/long")" = ok.svg ] || fail "long lines: $(ls "$work/long")"
+
+# A batch killed at any moment leaves at most what the next run removes:
+# its own hidden temporary files, not those of a run still going.
+kill_dir=$work/killed
+mkdir "$kill_dir"
+for i in $(seq 1 3000); do printf 'f%d\tpos dia .%03d M | A | B\n' "$i" "$((i % 1000))"; done >"$work/many.txt"
+status 0 render --batch "$work/many.txt" --outdir "$kill_dir"
+sed -i 's/ M | A | B$/ L | A | B/' "$work/many.txt"
+for round in 1 2 3; do
+    "$program" render --batch "$work/many.txt" --outdir "$kill_dir" 2>/dev/null &
+    sleep "0.$((round * 2))"
+    kill -9 $! 2>/dev/null || true
+    wait $! 2>/dev/null || true
+done
+touch "$kill_dir/.f1.svg.999999999-0" "$kill_dir/.f2.svg.$$-0" # a dead run's, a live one's
+touch -d '1 hour ago' "$kill_dir/.f1.svg.999999999-0" "$kill_dir/.f2.svg.$$-0"
+status 0 render --batch "$work/many.txt" --outdir "$kill_dir"
+[ "$(ls -A "$kill_dir" | grep '^\.' | paste -sd ' ')" = ".f2.svg.$$-0" ] ||
+    fail "a killed batch left $(ls -A "$kill_dir" | grep '^\.' | head)"
+[ "$(ls "$kill_dir" | wc -l)" = 3000 ] || fail "after the killed batches: $(ls "$kill_dir" | wc -l) files"
 echo "command line: render, check, batch files and failures: ok"

@@ -11,7 +11,28 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <dlfcn.h>
 #include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+// The sizes of the files this program asked the system to put on the disk.
+QList<qint64> synced_sizes;
+
+} // namespace
+
+// Stands in for the system's fsync while the tests run: notes the file's
+// size, then syncs it.
+extern "C" int fsync(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0)
+        synced_sizes.append(st.st_size);
+    using Sync = int (*)(int);
+    static const auto system_fsync = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fsync"));
+    return system_fsync(fd);
+}
 
 namespace {
 
@@ -35,7 +56,11 @@ private slots:
     void writes_and_replaces() {
         const QString path = temp.filePath(QStringLiteral("file.ini"));
         QString error;
+        // The new bytes reach the disk before the name: a crash after the
+        // rename finds the whole file, not an empty one.
+        synced_sizes.clear();
         QVERIFY(writeFileAtomically(path, "first", error));
+        QCOMPARE(synced_sizes, QList<qint64>{5});
         QVERIFY(writeFileAtomically(path, "second", error));
         QCOMPARE(contents(path), QByteArray("second"));
         QVERIFY(writeFileAtomically(path, "", error));
@@ -174,20 +199,20 @@ private slots:
     }
 
     // A folder where a file should go is reported and kept as it is, its
-    // contents too: only a file or a link is ever put aside for a new file.
+    // contents too: only a file is ever put aside for a new file.
     void folder_at_the_name_is_kept() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("frame.svg"));
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("frame.svg/inner")));
         QString reason;
         QVERIFY(!writeOutputFile(path, "drawing", reason));
-        QCOMPARE(reason, QStringLiteral("Is a directory"));
+        QCOMPARE(reason, QStringLiteral("Is a folder"));
         {
             FolderWriter writer(dir.path());
             writer.write(QStringLiteral("frame.svg"), "drawing");
             const std::vector<FolderWriter::Failure> failures = writer.finish();
             QCOMPARE(failures.size(), 1u);
-            QCOMPARE(failures[0].error, QStringLiteral("Is a directory"));
+            QCOMPARE(failures[0].error, QStringLiteral("Is a folder"));
         }
         QVERIFY(QFileInfo(path + QStringLiteral("/inner")).isDir());
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("frame.svg")});
@@ -238,7 +263,8 @@ private slots:
     }
 
     // A file that already holds the bytes is left alone, time stamp and all;
-    // anything else in its place is replaced whole.
+    // anything else in its place is replaced whole. A link is followed: its
+    // target is what is compared and replaced, the link kept.
     void batch_leaves_unchanged_files_data() {
         QTest::addColumn<QByteArray>("existing");
         QTest::addColumn<bool>("link");
@@ -249,8 +275,8 @@ private slots:
         QTest::newRow("the bytes and more") << QByteArray("<svg>frame</svg>\n") << false << false;
         QTest::newRow("the first bytes") << QByteArray("<svg>frame") << false << false;
         QTest::newRow("empty") << QByteArray() << false << false;
-        QTest::newRow("a link to the same bytes")
-            << QByteArray("<svg>frame</svg>") << true << false;
+        QTest::newRow("a link to the same bytes") << QByteArray("<svg>frame</svg>") << true << true;
+        QTest::newRow("a link to other bytes") << QByteArray("<svg>old</svg>") << true << false;
     }
     void batch_leaves_unchanged_files() {
         QFETCH(QByteArray, existing);
@@ -276,7 +302,7 @@ private slots:
         QVERIFY(writer.finish().empty());
         QCOMPARE(writer.unchanged(), unchanged ? 1u : 0u);
         QCOMPARE(contents(path), drawing);
-        QCOMPARE(QFileInfo(path).isSymLink(), false);
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
         const qint64 age = QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime());
         QCOMPARE(age > 3600, unchanged);
         QCOMPARE(entries(dir.path()).size(), link ? 2 : 1);
