@@ -1,5 +1,5 @@
-// The symbol font's vocabulary: which code point depicts what, what every list
-// and palette offers, and the character conversions the builders apply.
+// The symbol font's vocabulary as the builders and the window use it: every
+// list and palette and the character conversions, all read from the symbol table.
 #pragma once
 
 #include <QString>

@@ -95,6 +95,30 @@ private slots:
         QCOMPARE(d.text(Line::Bottom), bottom);
     }
 
+    // Switching composite mode stores the current line as it is now: a line
+    // the drafter emptied stays empty after the next line switch.
+    void composite_mode_stores_the_current_line_data() {
+        QTest::addColumn<bool>("compositeOn");
+        QTest::newRow("turned on") << true;
+        QTest::newRow("turned off") << false;
+    }
+    void composite_mode_stores_the_current_line() {
+        QFETCH(bool, compositeOn);
+        SymbolDocument d;
+        d.setCompositeMode(!compositeOn);
+        d.setFrame(position_frame());
+        // A line switch stores the Top line with its frame.
+        d.switchLine(Line::Bottom);
+        d.switchLine(Line::Top);
+        QVERIFY(!d.stored(Line::Top).text.isEmpty());
+        d.setText(Line::Top, QString());
+        d.setCompositeMode(compositeOn);
+        QCOMPARE(d.stored(Line::Top).text, QString());
+        d.switchLine(Line::Bottom);
+        d.switchLine(Line::Top);
+        QCOMPARE(d.text(Line::Top), QString());
+    }
+
     void clear_empties_and_stores_the_current_line() {
         SymbolDocument d;
         d.setCompositeSymbol(u({0x2502}));
