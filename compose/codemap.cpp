@@ -170,6 +170,17 @@ QString convert_tolerance(const QString &text) {
     return out;
 }
 
+QString typed_tolerance(const QString &field) {
+    QString out = field;
+    for (QChar &ch : out)
+        if (const symbols::Symbol *s = symbols::find(ch.unicode()))
+            if (std::any_of(s->places.begin(), s->places.end(), [](const symbols::Place &p) {
+                    return p.list == symbols::List::tolerance_field;
+                }))
+                ch = QChar(s->unicode.front());
+    return out;
+}
+
 char16_t framed_datum_letter(char16_t c) {
     static const Conversion framed = conversion({symbols::Family::framed_datum_letters});
     return c < framed.size() ? framed[c] : 0;

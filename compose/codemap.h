@@ -52,6 +52,9 @@ const std::vector<PaletteRow> &palette_symbols2();
 // "." and the digits become framed characters; every other code unit stays.
 char16_t tolerance_char(char16_t c);
 QString convert_tolerance(const QString &text);
+// The tolerance field's text as typed: the field shows what it frames, and
+// reads it back by the same rows of the symbol table.
+QString typed_tolerance(const QString &field);
 
 // A datum list's letter "A"..."Z" to its framed letter.
 char16_t framed_datum_letter(char16_t c);

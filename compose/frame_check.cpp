@@ -2,7 +2,6 @@
 
 #include "characteristics.h"
 #include "symbol_table.h"
-#include "text_form.h"
 
 #include <array>
 #include <cmath>
@@ -45,7 +44,7 @@ Line read_line(const FrameSelection &sel, char16_t composite_symbol, bool lower)
     Line l;
     l.kind = kind_of(sel.symbol ? sel.symbol : composite_symbol);
     l.dia = sel.dia;
-    l.value = text_form::plain_tolerance(sel.tolerance);
+    l.value = sel.tolerance.trimmed();
     QString number = l.value;
     number.replace(u',', u'.');
     bool ok = false;

@@ -149,7 +149,7 @@ FrameSelection read_segment(const std::vector<Token> &t, int end_column) {
     static const QRegularExpression number(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!number.match(value).hasMatch())
         fail(quoted(t[at].text) + QStringLiteral(" is not a tolerance value"), t[at].column);
-    sel.tolerance = codemap::convert_tolerance(value);
+    sel.tolerance = value;
     ++at;
     if (modifier_here())
         sel.condition = take_modifier();
@@ -182,7 +182,7 @@ void append_tolerance(QString &out, const FrameSelection &sel) {
     QString part;
     if (sel.dia)
         part += QChar(0x2300);
-    part += plain_tolerance(sel.tolerance);
+    part += sel.tolerance.trimmed();
     if (const codemap::Modifier *m = codemap::modifier(sel.condition))
         part += QChar(m->unicode);
     if (!part.isEmpty())
@@ -376,20 +376,6 @@ QString unicode_text(const FrameCallout &frame) {
     const QString second = pipe_line(frame.lower, lower);
     const QString first = pipe_line(frame.upper, upper);
     return second.isEmpty() ? first : first + u'\n' + second;
-}
-
-QString plain_tolerance(const QString &framed) {
-    QString out;
-    for (QChar ch : framed) {
-        const char16_t c = ch.unicode();
-        if (c >= 0x00EE && c <= 0x00F7)
-            out += QChar(u'0' + (c - 0x00EE));
-        else if (c == 0x00F9)
-            out += u'.';
-        else
-            out += ch;
-    }
-    return out.trimmed();
 }
 
 } // namespace text_form

@@ -23,7 +23,7 @@ FrameSelection frame(char16_t symbol, bool dia, const char *value, char16_t cond
     FrameSelection f;
     f.symbol = symbol;
     f.dia = dia;
-    f.tolerance = codemap::convert_tolerance(QString::fromLatin1(value));
+    f.tolerance = QString::fromLatin1(value);
     f.condition = condition;
     for (int n = 0; datums[n] && n < 3; ++n)
         if (datums[n] != '-')
