@@ -8,6 +8,10 @@
 #include "symbol_table.h"
 #include "text_form.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTest>
 #include <map>
@@ -173,6 +177,50 @@ private slots:
         QCOMPARE(qsizetype(symbols::list(List(list)).size()), derived.size() - 1);
         QCOMPARE(codemap::palette_symbols().size(), std::size_t(5));
         QCOMPARE(codemap::palette_symbols2().size(), std::size_t(4));
+    }
+
+    // The manifest the font is drawn from lists the table's rows, lists and
+    // palettes as the window shows them.
+    void manifest_agrees_with_the_table() {
+        QFile file(QStringLiteral(SORVIK_CODEMAP_JSON));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
+        QSet<char16_t> listed;
+        for (const QJsonValue &v : manifest[u"glyphs"].toArray()) {
+            const QJsonObject g = v.toObject();
+            const symbols::Symbol *s = symbols::find(char16_t(g[u"code"].toInt()));
+            QVERIFY2(s, qPrintable(g[u"meaning"].toString()));
+            QCOMPARE(g[u"family"].toString(), symbols::family_name(s->family));
+            QCOMPARE(g[u"meaning"].toString(), QString::fromUtf8(s->name));
+            QCOMPARE(g[u"outline"].toBool(), s->outline);
+            listed.insert(s->code);
+        }
+        QCOMPARE(qsizetype(listed.size()), qsizetype(symbols::table().size()));
+        const auto codes = [](const QJsonValue &list) {
+            QStringList out{QString()};
+            for (const QJsonValue &c : list.toArray())
+                out << QString(QChar(char16_t(c.toInt())));
+            return out;
+        };
+        const QJsonObject lists = manifest[u"lists"].toObject();
+        QCOMPARE(codes(lists[u"SymbolCombobox"]), codemap::symbol_items());
+        QCOMPARE(codes(lists[u"Composite"]), codemap::composite_items());
+        QCOMPARE(codes(lists[u"ConditionCombobox"]), codemap::condition_items());
+        QCOMPARE(codes(lists[u"WeldFrontCombo"]), codemap::weld_front_items());
+        QCOMPARE(codes(lists[u"WeldTypeCombo"]), codemap::weld_type_items());
+        QCOMPARE(codes(lists[u"WeldEndCombo"]), codemap::weld_end_items());
+        const QJsonObject palettes = manifest[u"palettes"].toObject();
+        for (const auto &[name, page] : {std::pair{u"Symbols", &codemap::palette_symbols()},
+                                         std::pair{u"Symbols2", &codemap::palette_symbols2()}}) {
+            const QJsonArray rows = palettes[QString::fromUtf16(name)].toArray();
+            QCOMPARE(std::size_t(rows.size()), page->size());
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                QStringList expected{QString()};
+                for (char16_t c : page->at(std::size_t(r)))
+                    expected << QString(QChar(c));
+                QCOMPARE(codes(rows[r]), expected);
+            }
+        }
     }
 
     // A characteristic is two glyphs, framed and free-standing, of one kind,
