@@ -25,8 +25,7 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
     preset_ = list(toleranceGroup, "ToleranceCombobox", 44, 18, 73, 22, "Preset tolerance");
     fillSymbols(preset_, codemap::tolerance_items());
     for (int i = 1; i < preset_->count(); ++i) {
-        const QString plain =
-            QStringLiteral(".0%1").arg(QStringLiteral("01 02 04 05 10 15 20").split(u' ')[i - 1]);
+        const QString plain = codemap::tolerance_presets()[i - 1];
         preset_->setItemData(i, plain, Qt::ToolTipRole);
         preset_->setItemData(i, plain, Qt::AccessibleTextRole);
     }

@@ -69,10 +69,18 @@ const QStringList &condition_items() {
 const QStringList &tolerance_items() {
     static const QStringList list = [] {
         QStringList l{QString()};
-        for (const char *preset : {".001", ".002", ".004", ".005", ".010", ".015", ".020"})
-            l << convert_tolerance(QString::fromLatin1(preset));
+        for (const QString &preset : tolerance_presets())
+            l << convert_tolerance(preset);
         return l;
     }();
+    return list;
+}
+
+const QStringList &tolerance_presets() {
+    static const QStringList list{QStringLiteral(".001"), QStringLiteral(".002"),
+                                  QStringLiteral(".004"), QStringLiteral(".005"),
+                                  QStringLiteral(".010"), QStringLiteral(".015"),
+                                  QStringLiteral(".020")};
     return list;
 }
 

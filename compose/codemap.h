@@ -38,6 +38,9 @@ const QStringList &symbol_items();
 const QStringList &composite_items();
 const QStringList &condition_items();
 const QStringList &tolerance_items();
+// The preset tolerances as typed (".001" …), in the order of the preset list
+// after its empty item, which shows them framed.
+const QStringList &tolerance_presets();
 const QStringList &datum_items();
 const QStringList &weld_front_items();
 const QStringList &weld_type_items();

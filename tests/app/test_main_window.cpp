@@ -151,6 +151,11 @@ private slots:
         }
         QCOMPARE(ui.ConditionCombobox->itemData(2, Qt::ToolTipRole).toString(),
                  QStringLiteral("circled M (maximum material condition)"));
+        // A preset says its tolerance as typed.
+        QCOMPARE(ui.ToleranceCombobox->itemData(1, Qt::ToolTipRole).toString(),
+                 QStringLiteral(".001"));
+        QCOMPARE(ui.ToleranceCombobox->itemData(6, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral(".015"));
     }
 
     // A list's pop-up is built when first opened and shows the list's font.
