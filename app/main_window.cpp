@@ -311,7 +311,7 @@ void MainWindow::checkFrame() {
 }
 
 void MainWindow::checkWeld() {
-    weld_->showFindings(check::check_weld(weld_->selection(), standard_));
+    weld_->showFindings(check::check_weld(document_.weld(), standard_));
 }
 
 // A callout read whole sets the builder as choosing it would; one that
@@ -359,7 +359,7 @@ void MainWindow::enterCallout(const QString &callout) {
 void MainWindow::copyUnicodeText() {
     QString text;
     if (pages_->currentIndex() == weldPage) {
-        const WeldSelection weld = weld_->selection();
+        const WeldSelection &weld = document_.weld();
         if (weld.front || weld.type || weld.end || !compose_weld(weld).isEmpty())
             text = text_form::weld_text(weld);
     } else {

@@ -25,8 +25,7 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
     preset_ = list(toleranceGroup, "ToleranceCombobox", 44, 18, 73, 22, "Preset tolerance");
     fillSymbols(preset_, codemap::tolerance_items());
     for (int i = 1; i < preset_->count(); ++i) {
-        const QString plain =
-            QStringLiteral(".0%1").arg(QStringLiteral("01 02 04 05 10 15 20").split(u' ')[i - 1]);
+        const QString plain = codemap::tolerance_presets()[i - 1];
         preset_->setItemData(i, plain, Qt::ToolTipRole);
         preset_->setItemData(i, plain, Qt::AccessibleTextRole);
     }
@@ -95,7 +94,7 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
         connect(c, &PopupComboBox::popupClosed, this, announce);
     connect(diameter_, &QCheckBox::toggled, this, announce);
     connect(composite_, &PopupComboBox::popupClosed, this,
-            [this] { emit compositeSymbolChosen(selectedText(composite_)); });
+            [this] { emit compositeSymbolChosen(selectedChar(composite_)); });
     connect(preset_, &PopupComboBox::popupClosed, this, &TolerancePage::presetChosen);
     connect(tolerance_, &QLineEdit::textChanged, this, &TolerancePage::toleranceEdited);
     connect(quickEntry_, &QLineEdit::returnPressed, this,
@@ -109,14 +108,14 @@ FrameSelection TolerancePage::selection() const {
     FrameSelection sel;
     sel.symbol = selectedChar(symbol_);
     sel.dia = diameter_->isChecked();
-    sel.tolerance = tolerance_->text();
+    sel.tolerance = codemap::typed_tolerance(tolerance_->text());
     sel.condition = selectedChar(condition_);
     for (int n = 0; n < 3; ++n)
         sel.datums[n] = {selectedChar(datums_[n]), selectedChar(modifiers_[n])};
     return sel;
 }
 
-void TolerancePage::showSelection(const FrameSelection &frame, const QString &compositeSymbol) {
+void TolerancePage::showSelection(const FrameSelection &frame, char16_t compositeSymbol) {
     // A list announces only what the user does; the check box and the field
     // announce every change, so they change in silence.
     const auto show = [](PopupComboBox *c, char16_t code) {
@@ -128,14 +127,15 @@ void TolerancePage::showSelection(const FrameSelection &frame, const QString &co
         show(datums_[n], frame.datums[n].letter);
         show(modifiers_[n], frame.datums[n].modifier);
     }
-    selectText(composite_, compositeSymbol);
+    show(composite_, compositeSymbol);
     {
         const QSignalBlocker quiet(diameter_);
         diameter_->setChecked(frame.dia);
     }
-    if (tolerance_->text() != frame.tolerance) {
+    const QString framed = codemap::convert_tolerance(frame.tolerance);
+    if (tolerance_->text() != framed) {
         const QSignalBlocker quiet(tolerance_);
-        tolerance_->setText(frame.tolerance);
+        tolerance_->setText(framed);
         tolerance_->setFocus();
     }
 }

@@ -23,7 +23,7 @@ public:
     // Shows a line's selection and the composite symbol without announcing
     // them. A tolerance that differs from the field's takes the focus to the
     // field, as an edit of the field does.
-    void showSelection(const FrameSelection &frame, const QString &compositeSymbol);
+    void showSelection(const FrameSelection &frame, char16_t compositeSymbol);
     // Clear puts the preset list back on its empty item too.
     void clearPreset();
     void setCompositeShown(bool shown);
@@ -37,7 +37,8 @@ public:
 
 signals:
     void selectionChanged(const FrameSelection &frame);
-    void compositeSymbolChosen(const QString &symbol);
+    // A free-standing characteristic, or zero for the empty item.
+    void compositeSymbolChosen(char16_t symbol);
     // Enter in the quick entry.
     void calloutEntered(const QString &callout);
 

@@ -302,7 +302,7 @@ int main(int argc, char **argv) {
     Session s;
     session = &s;
     s.document.setPasteSize(36);
-    s.document.setCompositeSymbol(codemap::composite_items()[1]);
+    s.document.setCompositeSymbol(codemap::composite_items()[1].front().unicode());
 
     // --serve PASTE COUNT: publishes two lines of COUNT symbols at paste size
     // PASTE and serves the clipboard until ended (bench/clipboard_png).

@@ -300,7 +300,7 @@ QJsonObject segment_json(const FrameSelection &sel) {
     if (const codemap::Characteristic *c = codemap::characteristic(sel.symbol))
         o[QStringLiteral("characteristic")] = QString::fromLatin1(c->name);
     o[QStringLiteral("diameter")] = sel.dia;
-    o[QStringLiteral("tolerance")] = text_form::plain_tolerance(sel.tolerance);
+    o[QStringLiteral("tolerance")] = sel.tolerance.trimmed();
     if (const codemap::Modifier *m = codemap::modifier(sel.condition))
         o[QStringLiteral("modifier")] = QString(QChar(m->letter));
     QJsonArray datums;

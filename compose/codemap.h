@@ -1,5 +1,5 @@
-// The symbol font's vocabulary: which code point depicts what, what every list
-// and palette offers, and the character conversions the builders apply.
+// The symbol font's vocabulary as the builders and the window use it: every
+// list and palette and the character conversions, all read from the symbol table.
 #pragma once
 
 #include <QString>
@@ -38,6 +38,9 @@ const QStringList &symbol_items();
 const QStringList &composite_items();
 const QStringList &condition_items();
 const QStringList &tolerance_items();
+// The preset tolerances as typed (".001" …), in the order of the preset list
+// after its empty item, which shows them framed.
+const QStringList &tolerance_presets();
 const QStringList &datum_items();
 const QStringList &weld_front_items();
 const QStringList &weld_type_items();
@@ -52,6 +55,9 @@ const std::vector<PaletteRow> &palette_symbols2();
 // "." and the digits become framed characters; every other code unit stays.
 char16_t tolerance_char(char16_t c);
 QString convert_tolerance(const QString &text);
+// The tolerance field's text as typed: the field shows what it frames, and
+// reads it back by the same rows of the symbol table.
+QString typed_tolerance(const QString &field);
 
 // A datum list's letter "A"..."Z" to its framed letter.
 char16_t framed_datum_letter(char16_t c);

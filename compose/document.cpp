@@ -13,7 +13,7 @@ void SymbolDocument::setFrame(const FrameSelection &frame) {
     rebuildFrame();
 }
 
-void SymbolDocument::setCompositeSymbol(const QString &symbol) {
+void SymbolDocument::setCompositeSymbol(char16_t symbol) {
     composite_ = symbol;
     rebuildFrame();
 }
@@ -28,9 +28,7 @@ FrameCallout SymbolDocument::callout() const {
         return c;
     c.composite = true;
     c.lower = frameOf(Line::Bottom);
-    // The list's empty item is " " or empty: no composite symbol.
-    const QString symbol = composite_.trimmed();
-    c.composite_symbol = symbol.isEmpty() ? char16_t(0) : symbol.front().unicode();
+    c.composite_symbol = composite_;
     return c;
 }
 
@@ -45,7 +43,7 @@ void SymbolDocument::setCallout(const FrameCallout &callout) {
     const bool lineSwitched = current_ != Line::Top;
     composite_mode_ = true;
     current_ = Line::Top;
-    composite_ = callout.composite_symbol ? QString(QChar(callout.composite_symbol)) : QString();
+    composite_ = callout.composite_symbol;
     stored_composite_ = composite_;
     for (Line line : {Line::Top, Line::Bottom}) {
         const FrameSelection &frame = line == Line::Top ? callout.upper : callout.lower;
@@ -70,6 +68,7 @@ void SymbolDocument::rebuildFrame() {
 }
 
 void SymbolDocument::setWeld(const WeldSelection &weld) {
+    weld_ = weld;
     texts_[index(Line::Top)] = compose_weld(weld);
     emit lineChanged(Line::Top, LineChange::weld);
     publish();

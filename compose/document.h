@@ -43,24 +43,26 @@ public:
     const QString &text(Line line) const { return texts_[index(line)]; }
     // The frame builder's selection for the current line.
     const FrameSelection &frame() const { return frame_; }
-    // The composite symbol as chosen now (a list item's text; empty or " " for none).
-    const QString &compositeSymbol() const { return composite_; }
+    // The composite symbol as chosen now: a free-standing characteristic, zero for none.
+    char16_t compositeSymbol() const { return composite_; }
     const StoredLine &stored(Line line) const { return stored_[index(line)]; }
     // The composite symbol kept once for both lines, as last stored.
-    const QString &storedCompositeSymbol() const { return stored_composite_; }
+    char16_t storedCompositeSymbol() const { return stored_composite_; }
     bool compositeMode() const { return composite_mode_; }
     // The frames the builder made for both lines: the current line's
     // selection and the other's as stored, the composite symbol as chosen;
     // the Bottom line's only in composite mode.
     FrameCallout callout() const;
     int pasteSize() const { return paste_size_; } // 0 when none is chosen
+    // The weld builder's selection, as last set.
+    const WeldSelection &weld() const { return weld_; }
 
     // A line as the user edited it (typing, a palette symbol, a paste).
     void setText(Line line, const QString &text) { texts_[index(line)] = text; }
     // The frame builder's new selection: rebuilds the current line and publishes.
     void setFrame(const FrameSelection &frame);
     // A composite symbol chosen: the frame builder rebuilds and publishes.
-    void setCompositeSymbol(const QString &symbol);
+    void setCompositeSymbol(char16_t symbol);
     // A whole callout, as the builder's controls would make it: one frame
     // rebuilds the current line; a composite frame turns composite mode on,
     // rebuilds and stores both lines with the composite symbol and makes the
@@ -98,9 +100,10 @@ private:
     Line current_ = Line::Top;
     std::array<QString, 2> texts_;
     FrameSelection frame_;
-    QString composite_;
+    char16_t composite_ = 0;
     std::array<StoredLine, 2> stored_;
-    QString stored_composite_;
+    char16_t stored_composite_ = 0;
+    WeldSelection weld_;
     bool composite_mode_ = false;
     int paste_size_ = 0;
 };

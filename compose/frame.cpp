@@ -15,7 +15,7 @@ QString compose_frame(const FrameSelection &sel) {
         s[1] += QChar(compartment_divider);
     if (sel.dia)
         s[1] += QChar(framed_diameter);
-    s[1] += sel.tolerance;
+    s[1] += convert_tolerance(sel.tolerance);
     if (condition)
         s[1] += QChar(sel.condition);
 

@@ -3,11 +3,13 @@
 
 #include <QString>
 
-// The selections of the frame builder; a zero character means "nothing chosen".
+// The selections of the frame builder, as plain values: glyphs are the
+// symbol table's code points, a zero character means "nothing chosen", and
+// the tolerance is kept as typed until the line is composed.
 struct FrameSelection {
-    char16_t symbol = 0;
+    char16_t symbol = 0; // a characteristic's framed glyph
     bool dia = false;
-    QString tolerance; // already converted to framed characters
+    QString tolerance; // as typed: ".005"
     char16_t condition = 0;
     struct Datum {
         char16_t letter = 0; // plain "A"..."Z"
@@ -24,9 +26,10 @@ struct FrameCallout {
     FrameSelection upper;
     bool composite = false;
     FrameSelection lower;
-    char16_t composite_symbol = 0;
+    char16_t composite_symbol = 0; // a free-standing characteristic; zero for none
 };
 
 // The frame as a symbol string: left end, compartments with dividers, right end;
-// empty when nothing is chosen.
+// empty when nothing is chosen. The tolerance's digits and point become framed
+// characters here.
 QString compose_frame(const FrameSelection &sel);

@@ -1,66 +1,34 @@
 #include "frame_check.h"
 
 #include "characteristics.h"
-#include "codemap.h"
-#include "text_form.h"
+#include "symbol_table.h"
 
 #include <array>
 #include <cmath>
 #include <optional>
-#include <string_view>
 
 namespace check {
 namespace {
 
-enum class Kind {
-    None,
-    Position,
-    Flatness,
-    Straightness,
-    Circularity,
-    Cylindricity,
-    LineProfile,
-    SurfaceProfile,
-    Perpendicularity,
-    Parallelism,
-    Angularity,
-    Concentricity,
-    Symmetry,
-    CircularRunout,
-    TotalRunout,
-};
+using symbols::Kind;
 
-// The rules' view of a characteristic, by the text form's word.
-constexpr std::pair<const char *, Kind> kind_words[] = {
-    {"pos", Kind::Position},      {"flat", Kind::Flatness},         {"str", Kind::Straightness},
-    {"circ", Kind::Circularity},  {"cyl", Kind::Cylindricity},      {"lp", Kind::LineProfile},
-    {"sp", Kind::SurfaceProfile}, {"perp", Kind::Perpendicularity}, {"par", Kind::Parallelism},
-    {"ang", Kind::Angularity},    {"conc", Kind::Concentricity},    {"sym", Kind::Symmetry},
-    {"cr", Kind::CircularRunout}, {"tr", Kind::TotalRunout},
-};
-
+// The rules' view of a glyph: its characteristic, from the symbol table.
 Kind kind_of(char16_t code) {
-    if (const codemap::Characteristic *c = codemap::characteristic(code))
-        for (const auto &[word, kind] : kind_words)
-            if (std::string_view(word) == c->word)
-                return kind;
-    return Kind::None;
+    const symbols::Symbol *s = symbols::find(code);
+    return s && symbols::is_characteristic(s->kind) ? s->kind : Kind::none;
 }
 
-// The circled modifiers, as bits.
+// The circled modifiers, as bits in the table's order M L S T F P U.
 enum Modifier : unsigned { M = 1, L = 2, S = 4, T = 8, F = 16, P = 32, U = 64 };
 
 unsigned modifier_of(char16_t code) {
     const codemap::Modifier *m = codemap::modifier(code);
-    if (!m)
-        return 0;
-    const QString letters = QStringLiteral("MLSTFPU");
-    return 1u << letters.indexOf(QChar(m->letter));
+    return m ? 1u << (int(m->kind) - int(Kind::maximum_material)) : 0;
 }
 
 // One segment of a frame, as the rules look at it.
 struct Line {
-    Kind kind = Kind::None;
+    Kind kind = Kind::none;
     bool dia = false;
     QString value;                // the tolerance as typed: digits and "."
     std::optional<double> number; // the value, when it reads as a number
@@ -76,7 +44,7 @@ Line read_line(const FrameSelection &sel, char16_t composite_symbol, bool lower)
     Line l;
     l.kind = kind_of(sel.symbol ? sel.symbol : composite_symbol);
     l.dia = sel.dia;
-    l.value = text_form::plain_tolerance(sel.tolerance);
+    l.value = sel.tolerance.trimmed();
     QString number = l.value;
     number.replace(u',', u'.');
     bool ok = false;
@@ -108,20 +76,20 @@ bool any_of(Kind k, std::initializer_list<Kind> kinds) {
     return false;
 }
 bool form(Kind k) {
-    return any_of(k, {Kind::Flatness, Kind::Straightness, Kind::Circularity, Kind::Cylindricity});
+    return any_of(k, {Kind::flatness, Kind::straightness, Kind::circularity, Kind::cylindricity});
 }
 bool orientation(Kind k) {
-    return any_of(k, {Kind::Perpendicularity, Kind::Parallelism, Kind::Angularity});
+    return any_of(k, {Kind::perpendicularity, Kind::parallelism, Kind::angularity});
 }
 bool profile(Kind k) {
-    return any_of(k, {Kind::LineProfile, Kind::SurfaceProfile});
+    return any_of(k, {Kind::line_profile, Kind::surface_profile});
 }
 bool runout(Kind k) {
-    return any_of(k, {Kind::CircularRunout, Kind::TotalRunout});
+    return any_of(k, {Kind::circular_runout, Kind::total_runout});
 }
 bool median_only(Kind k) { // characteristics that control a surface, never a derived median
     return any_of(k,
-                  {Kind::Circularity, Kind::Cylindricity, Kind::Concentricity, Kind::Symmetry}) ||
+                  {Kind::circularity, Kind::cylindricity, Kind::concentricity, Kind::symmetry}) ||
            profile(k) || runout(k);
 }
 unsigned datum_modifiers(const Line &l) {
@@ -159,7 +127,7 @@ template <typename Subject> struct Rule {
 
 const Rule<Line> line_rules[] = {
     {"value.missing", Error, Error,
-     [](const Line &l) { return l.kind != Kind::None && l.value.isEmpty(); },
+     [](const Line &l) { return l.kind != Kind::none && l.value.isEmpty(); },
      "The frame has a characteristic but no tolerance value.", "ASME Y14.5, ISO 1101: frame"},
     {"datum.form", Error, Error, [](const Line &l) { return form(l.kind) && !l.letters.isEmpty(); },
      "Form tolerances (flatness, straightness, circularity, cylindricity) take no datum.",
@@ -168,12 +136,12 @@ const Rule<Line> line_rules[] = {
      [](const Line &l) {
          return !l.lower && l.letters.isEmpty() &&
                 (orientation(l.kind) || runout(l.kind) ||
-                 any_of(l.kind, {Kind::Concentricity, Kind::Symmetry}));
+                 any_of(l.kind, {Kind::concentricity, Kind::symmetry}));
      },
      "Orientation, runout, concentricity and symmetry need at least one datum.",
      "ASME Y14.5, ISO 1101: related features"},
     {"datum.position", Warning, Warning,
-     [](const Line &l) { return !l.lower && l.kind == Kind::Position && l.letters.isEmpty(); },
+     [](const Line &l) { return !l.lower && l.kind == Kind::position && l.letters.isEmpty(); },
      "Position without a datum is valid only in special cases (a pattern located to itself).",
      "ASME Y14.5: position"},
     {"datum.repeated", Error, Error, repeated_letter, "A datum letter appears twice in the frame.",
@@ -193,21 +161,21 @@ const Rule<Line> line_rules[] = {
     {"datum.material-condition", Warning, Warning,
      [](const Line &l) {
          return (datum_modifiers(l) & (M | L)) &&
-                (runout(l.kind) || any_of(l.kind, {Kind::Concentricity, Kind::Symmetry}));
+                (runout(l.kind) || any_of(l.kind, {Kind::concentricity, Kind::symmetry}));
      },
      "Runout, concentricity and symmetry take their datums regardless of feature size: "
      "Ⓜ or Ⓛ on a datum is not expected.",
      "ASME Y14.5: runout, concentricity, symmetry"},
     {"zone.diameter", Error, Error,
      [](const Line &l) {
-         return l.dia && (any_of(l.kind, {Kind::Flatness, Kind::Circularity, Kind::Cylindricity,
-                                          Kind::Symmetry}) ||
+         return l.dia && (any_of(l.kind, {Kind::flatness, Kind::circularity, Kind::cylindricity,
+                                          Kind::symmetry}) ||
                           profile(l.kind) || runout(l.kind));
      },
      "This characteristic has no cylindrical tolerance zone: leave out the diameter sign.",
      "ASME Y14.5, ISO 1101: tolerance zones"},
     {"zone.straightness", Note, Note,
-     [](const Line &l) { return l.dia && l.kind == Kind::Straightness; },
+     [](const Line &l) { return l.dia && l.kind == Kind::straightness; },
      "Straightness with ⌀ controls the derived median line: place the frame with the size "
      "dimension.",
      "ASME Y14.5: straightness of a derived median line"},
@@ -218,7 +186,7 @@ const Rule<Line> line_rules[] = {
     {"condition.derived", Warning, Warning,
      [](const Line &l) {
          return (l.condition & (M | L)) &&
-                (l.kind == Kind::Flatness || (l.kind == Kind::Straightness && !l.dia));
+                (l.kind == Kind::flatness || (l.kind == Kind::straightness && !l.dia));
      },
      "Ⓜ or Ⓛ applies to a derived median plane or line only: check that the frame goes with a "
      "size dimension.",
@@ -233,7 +201,7 @@ const Rule<Line> line_rules[] = {
      "A zero tolerance needs Ⓜ or Ⓛ after it.", "ASME Y14.5: zero tolerance at MMC/LMC"},
     {"modifier.projected", Error, Error,
      [](const Line &l) {
-         return (l.condition & P) && !(l.kind == Kind::Position || orientation(l.kind));
+         return (l.condition & P) && !(l.kind == Kind::position || orientation(l.kind));
      },
      "A projected tolerance zone Ⓟ goes only with position or an orientation tolerance.",
      "ASME Y14.5, ISO 1101: projected tolerance zone"},
@@ -256,7 +224,7 @@ const Rule<Line> line_rules[] = {
      "Free state Ⓕ: add a note that says how the part is restrained.", "ASME Y14.5: free state"},
     {"standard.removed", Warning, Off,
      [](const Line &l) {
-         return any_of(l.kind, {Kind::Concentricity, Kind::Symmetry});
+         return any_of(l.kind, {Kind::concentricity, Kind::symmetry});
      },
      "Concentricity and symmetry were removed in ASME Y14.5-2018: use position, profile or "
      "runout.",
@@ -270,7 +238,7 @@ struct Composite {
 
 const Rule<Composite> composite_rules[] = {
     {"composite.characteristic", Error, Error,
-     [](const Composite &c) { return !(c.kind == Kind::Position || profile(c.kind)); },
+     [](const Composite &c) { return !(c.kind == Kind::position || profile(c.kind)); },
      "Only position and the profiles can be composite frames.",
      "ASME Y14.5: composite tolerancing"},
     {"composite.tolerance", Error, Error,
@@ -301,20 +269,16 @@ const Rule<Composite> composite_rules[] = {
      "ASME Y14.5: decimal values"},
 };
 
-// Weld symbols, by their names in the code map: the broken arrows, and the
-// grooves where one member is prepared.
-bool named(char16_t code, std::initializer_list<const char *> kinds) {
-    const QString name = codemap::meaning(code);
-    for (const char *kind : kinds)
-        if (code != 0 && name.startsWith(QLatin1String(kind)))
-            return true;
-    return false;
+// Weld ends and types, by their weld class in the symbol table.
+bool weld_class(char16_t code, std::uint16_t bits) {
+    const symbols::Symbol *s = code ? symbols::find(code) : nullptr;
+    return s && (s->weld & bits) != 0;
 }
 bool broken_arrow(char16_t code) {
-    return named(code, {"Broken arrow"});
+    return weld_class(code, symbols::weld_class::broken_arrow);
 }
 bool prepared_member_groove(char16_t code) {
-    return named(code, {"Bevel-groove weld", "J-groove weld", "Flare-bevel groove weld"});
+    return weld_class(code, symbols::weld_class::prepared_member);
 }
 
 const Rule<WeldSelection> weld_rules[] = {

@@ -2,15 +2,13 @@
 
 #include "characteristics.h"
 #include "codemap.h"
+#include "symbol_table.h"
 
 #include <QRegularExpression>
 #include <vector>
 
 namespace text_form {
 namespace {
-
-constexpr char16_t diameter_signs[] = {0x2300, 0x00F8, 0x00D8};
-constexpr char16_t perpendicular_alias = 0x22A5; // UP TACK, often typed for ⟂
 
 struct Token {
     enum Kind { Separator, Characteristic, Diameter, Value, Modifier, Letter } kind;
@@ -39,20 +37,15 @@ const codemap::Modifier *modifier_by_letter(char16_t letter) {
     return nullptr;
 }
 
+// By the Unicode character or a look-alike (⊥ for ⟂) the symbol table gives.
 const codemap::Characteristic *characteristic_by_char(char16_t c) {
-    if (c == perpendicular_alias)
-        c = 0x27C2;
-    for (const codemap::Characteristic &ch : codemap::characteristics())
-        if (ch.unicode == c)
-            return &ch;
-    return nullptr;
+    const symbols::Symbol *s = symbols::by_unicode(symbols::Family::framed_characteristics, c);
+    return s ? codemap::characteristic(s->code) : nullptr;
 }
 
 bool is_diameter(char16_t c) {
-    for (char16_t d : diameter_signs)
-        if (c == d)
-            return true;
-    return false;
+    const symbols::Symbol *s = symbols::find(codemap::diameter_sign);
+    return s && s->unicode.find(c) != std::u16string_view::npos;
 }
 
 std::vector<Token> tokens(const QString &text, int offset) {
@@ -78,7 +71,8 @@ std::vector<Token> tokens(const QString &text, int offset) {
             out.push_back({Token::Modifier, text.mid(i, close - i + 1), column(i), m->code});
             i = close + 1;
         } else if (c >= 0x24B6 && c <= 0x24CF) { // circled capitals
-            const codemap::Modifier *m = modifier_by_letter(char16_t(u'A' + (c - 0x24B6)));
+            const symbols::Symbol *s = symbols::by_unicode(symbols::Family::framed_modifiers, c);
+            const codemap::Modifier *m = s ? codemap::modifier(s->code) : nullptr;
             if (!m)
                 fail(quoted(text.mid(i, 1)) + QStringLiteral(" is not a modifier"), column(i));
             out.push_back({Token::Modifier, text.mid(i, 1), column(i++), m->code});
@@ -155,7 +149,7 @@ FrameSelection read_segment(const std::vector<Token> &t, int end_column) {
     static const QRegularExpression number(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!number.match(value).hasMatch())
         fail(quoted(t[at].text) + QStringLiteral(" is not a tolerance value"), t[at].column);
-    sel.tolerance = codemap::convert_tolerance(value);
+    sel.tolerance = value;
     ++at;
     if (modifier_here())
         sel.condition = take_modifier();
@@ -188,7 +182,7 @@ void append_tolerance(QString &out, const FrameSelection &sel) {
     QString part;
     if (sel.dia)
         part += QChar(0x2300);
-    part += plain_tolerance(sel.tolerance);
+    part += sel.tolerance.trimmed();
     if (const codemap::Modifier *m = codemap::modifier(sel.condition))
         part += QChar(m->unicode);
     if (!part.isEmpty())
@@ -382,20 +376,6 @@ QString unicode_text(const FrameCallout &frame) {
     const QString second = pipe_line(frame.lower, lower);
     const QString first = pipe_line(frame.upper, upper);
     return second.isEmpty() ? first : first + u'\n' + second;
-}
-
-QString plain_tolerance(const QString &framed) {
-    QString out;
-    for (QChar ch : framed) {
-        const char16_t c = ch.unicode();
-        if (c >= 0x00EE && c <= 0x00F7)
-            out += QChar(u'0' + (c - 0x00EE));
-        else if (c == 0x00F9)
-            out += u'.';
-        else
-            out += ch;
-    }
-    return out.trimmed();
 }
 
 } // namespace text_form

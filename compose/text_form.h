@@ -37,7 +37,4 @@ bool is_weld(const QString &callout); // starts with the word "weld"
 WeldResult read_weld(const QString &callout);
 QString weld_text(const WeldSelection &weld);
 
-// The tolerance as typed, from its framed characters.
-QString plain_tolerance(const QString &framed);
-
 } // namespace text_form

@@ -8,6 +8,7 @@ struct WeldSelection {
     char16_t type = 0;  // weld symbol
     char16_t end = 0;   // right end
     QString before_above, before_below, after_above, after_below; // as typed
+    bool operator==(const WeldSelection &) const = default;
 };
 
 // Left end, the text before the weld symbol, the weld symbol, the text after it,

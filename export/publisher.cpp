@@ -10,7 +10,8 @@ RenderInput picture_input(const SymbolDocument &document, const QFont &font, flo
     in.bottom = document.text(Line::Bottom);
     in.font = font;
     if (composite)
-        in.composite = document.compositeSymbol();
+        if (const char16_t symbol = document.compositeSymbol())
+            in.composite = QString(QChar(symbol));
     in.paste_size = document.pasteSize();
     in.scale = scale;
     return in;

@@ -44,7 +44,7 @@ QString frame(int k) {
     FrameSelection sel;
     sel.symbol = item(codemap::symbol_items(), k).unicode();
     sel.dia = k % 2 == 0;
-    sel.tolerance = codemap::convert_tolerance(QStringLiteral("0.%1").arg(k + 1));
+    sel.tolerance = QStringLiteral("0.%1").arg(k + 1);
     sel.condition = item(codemap::condition_items(), k).unicode();
     sel.datums[0].letter = char16_t(u'A' + k);
     sel.datums[1].letter = char16_t(u'B' + k);

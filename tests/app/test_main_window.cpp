@@ -151,6 +151,11 @@ private slots:
         }
         QCOMPARE(ui.ConditionCombobox->itemData(2, Qt::ToolTipRole).toString(),
                  QStringLiteral("circled M (maximum material condition)"));
+        // A preset says its tolerance as typed.
+        QCOMPARE(ui.ToleranceCombobox->itemData(1, Qt::ToolTipRole).toString(),
+                 QStringLiteral(".001"));
+        QCOMPARE(ui.ToleranceCombobox->itemData(6, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral(".015"));
     }
 
     // A list's pop-up is built when first opened and shows the list's font.
@@ -614,7 +619,8 @@ private slots:
         click_tab(ui.EditTabControl, 0);
         QCOMPARE(ui.Composite->currentIndex(), 7);
         // Kept once for both lines.
-        QCOMPARE(form->document().storedCompositeSymbol(), codemap::composite_items()[7]);
+        QCOMPARE(form->document().storedCompositeSymbol(),
+                 codemap::composite_items()[7].front().unicode());
 
         // Leaving an empty line stores nothing: the composite symbol stored before returns.
         click(ui.ClearButton);
@@ -968,6 +974,10 @@ private slots:
         QCOMPARE(ui.TopDisplayEdit->text(), weld);
         QCOMPARE(clipboard_text(), weld);
         QCOMPARE(ui.BottomDisplayEdit->text(), QStringLiteral("bottom"));
+        // The document keeps the selection beside the frames, texts as typed.
+        const WeldSelection chosen{
+            0x013F, 0x0123, 0x0102, {}, QStringLiteral("1/4"), {}, QStringLiteral("2-3")};
+        QVERIFY(form->document().weld() == chosen);
 
         // An arrow key rebuilds, overwriting what was typed into the Top line;
         // the Top line's caret stays where it was.

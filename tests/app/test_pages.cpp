@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(changed.size(), 4);
         FrameSelection expected;
         expected.symbol = 0x00FB;
-        expected.tolerance = u({0x00F9, 0x00F3});
+        expected.tolerance = QStringLiteral(".5");
         expected.datums[1].letter = u'B';
         QCOMPARE(changed.last().at(0).value<FrameSelection>(), expected);
         QCOMPARE(page.selection(), expected);
@@ -46,7 +46,7 @@ private slots:
         other.dia = true;
         other.condition = 0x00DE;
         other.datums[0] = {u'A', 0x00DE};
-        page.showSelection(other, u({0x2502}));
+        page.showSelection(other, 0x2502);
         QCOMPARE(changed.size(), 0);
         QCOMPARE(page.selection(), other);
         QCOMPARE(child<PopupComboBox>(page, "Composite")->currentText(), u({0x2502}));

@@ -3,6 +3,7 @@
 // standard from the Settings page, the quick entry and Copy as Unicode Text.
 #include "codemap.h"
 #include "symbol_string.h"
+#include "text_form.h"
 #include "window_driver.h"
 
 #include <QApplication>
@@ -241,8 +242,7 @@ private slots:
         QTest::keyClick(ui.QuickEntry, Qt::Key_Return);
         QVERIFY(ui.ImageOnly->isChecked());
         QCOMPARE(ui.Composite->currentText(), u({0x2500}));
-        QCOMPARE(form->document().callout().lower.tolerance,
-                 codemap::convert_tolerance(QStringLiteral(".004")));
+        QCOMPARE(form->document().callout().lower.tolerance, QStringLiteral(".004"));
     }
 
     // A composite callout: composite mode on, both lines and the composite
@@ -262,13 +262,13 @@ private slots:
         QCOMPARE(ui.Datum3Combobox->currentText(), QStringLiteral("C"));
         FrameSelection upper;
         upper.dia = true;
-        upper.tolerance = codemap::convert_tolerance(QStringLiteral(".010"));
+        upper.tolerance = QStringLiteral(".010");
         upper.condition = 0x00DE;
         upper.datums[0].letter = u'A';
         upper.datums[1].letter = u'B';
         upper.datums[2].letter = u'C';
         FrameSelection lower = upper;
-        lower.tolerance = codemap::convert_tolerance(QStringLiteral(".004"));
+        lower.tolerance = QStringLiteral(".004");
         lower.datums[1] = lower.datums[2] = {};
         QCOMPARE(ui.TopDisplayEdit->text(), compose_frame(upper));
         QCOMPARE(ui.BottomDisplayEdit->text(), compose_frame(lower));
@@ -279,7 +279,7 @@ private slots:
         click_tab(ui.EditTabControl, 1);
         QCOMPARE(form->document().frame(), lower);
         QCOMPARE(ui.Datum2Combobox->currentIndex(), 0);
-        QCOMPARE(ui.ToleranceText->text(), lower.tolerance);
+        QCOMPARE(ui.ToleranceText->text(), codemap::convert_tolerance(lower.tolerance));
         QCOMPARE(ui.Composite->currentText(), u({0x2500}));
 
         // Entered on the Bottom line, a composite frame makes the Top line current again.
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(form->document().callout().upper, before.upper);
         QCOMPARE(form->document().callout().lower, before.lower);
         QCOMPARE(ui.SymbolTabControl->currentIndex(), 0);
-        QCOMPARE(ui.ToleranceText->text(), before.upper.tolerance);
+        QCOMPARE(ui.ToleranceText->text(), codemap::convert_tolerance(before.upper.tolerance));
         QCOMPARE(QApplication::focusWidget(), ui.QuickEntry);
         // Edited, the callout is no longer the one refused: the check's findings return.
         QTest::keyClick(ui.QuickEntry, Qt::Key_Backspace);
@@ -345,9 +345,14 @@ private slots:
     // A weld callout sets the Weld page and shows it, with one publish.
     void quick_entry_of_a_weld() {
         QSignalSpy published(&form->publisher(), &Publisher::published);
-        enter(QStringLiteral("weld arrow (down-left) | v-groove, arrow side | tail | before below "
-                             "1/4 | after below 2-3"));
+        const QString callout = QStringLiteral(
+            "weld arrow (down-left) | v-groove, arrow side | tail | before below 1/4 | after below "
+            "2-3");
+        enter(callout);
         QCOMPARE(published.size(), 1);
+        // The document holds the weld as read, and the page shows that same value.
+        QCOMPARE(form->document().weld(), *text_form::read_weld(callout).weld);
+        QCOMPARE(form->document().weld().before_below, QStringLiteral("1/4"));
         QCOMPARE(ui.SymbolTabControl->currentIndex(), 3);
         QCOMPARE(ui.TopDisplayEdit->text(), worked_weld);
         QCOMPARE(ui.BeforeBelow->text(), QStringLiteral("1/4"));

@@ -67,18 +67,35 @@ private slots:
     void an_emptied_line_comes_back() {
         SymbolDocument d;
         d.setFrame(position_frame());
-        d.setCompositeSymbol(u({0x2502}));
+        d.setCompositeSymbol(0x2502);
         const QString frame = d.text(Line::Top);
         d.switchLine(Line::Bottom);
-        QCOMPARE(d.compositeSymbol(), u({0x2502}));
+        QCOMPARE(d.compositeSymbol(), char16_t(0x2502));
         d.switchLine(Line::Top);
         d.setText(Line::Top, QString());
-        d.setCompositeSymbol(u({0x2510}));
+        d.setCompositeSymbol(0x2510);
         d.setText(Line::Top, QString());
         d.switchLine(Line::Bottom);
-        QCOMPARE(d.compositeSymbol(), u({0x2502}));
+        QCOMPARE(d.compositeSymbol(), char16_t(0x2502));
         d.switchLine(Line::Top);
         QCOMPARE(d.text(Line::Top), frame);
+    }
+
+    // The document holds plain values: the tolerance as typed and the
+    // composite symbol as a code point; only the composed line is framed.
+    void plain_values_are_composed_once() {
+        SymbolDocument d;
+        d.setCompositeMode(true);
+        FrameSelection f;
+        f.tolerance = QStringLiteral("0.05");
+        d.setFrame(f);
+        d.setCompositeSymbol(0x2500);
+        QCOMPARE(d.frame().tolerance, QStringLiteral("0.05"));
+        QCOMPARE(d.callout().upper.tolerance, QStringLiteral("0.05"));
+        QCOMPARE(d.callout().composite_symbol, char16_t(0x2500));
+        QCOMPARE(d.text(Line::Top), u({0x00EB, 0x00EE, 0x00F9, 0x00EE, 0x00F3, 0x00ED}));
+        d.setCompositeSymbol(0);
+        QCOMPARE(d.callout().composite_symbol, char16_t(0));
     }
 
     void composite_mode_off_returns_to_the_top_line() {
@@ -95,16 +112,40 @@ private slots:
         QCOMPARE(d.text(Line::Bottom), bottom);
     }
 
+    // Switching composite mode stores the current line as it is now: a line
+    // the drafter emptied stays empty after the next line switch.
+    void composite_mode_stores_the_current_line_data() {
+        QTest::addColumn<bool>("compositeOn");
+        QTest::newRow("turned on") << true;
+        QTest::newRow("turned off") << false;
+    }
+    void composite_mode_stores_the_current_line() {
+        QFETCH(bool, compositeOn);
+        SymbolDocument d;
+        d.setCompositeMode(!compositeOn);
+        d.setFrame(position_frame());
+        // A line switch stores the Top line with its frame.
+        d.switchLine(Line::Bottom);
+        d.switchLine(Line::Top);
+        QVERIFY(!d.stored(Line::Top).text.isEmpty());
+        d.setText(Line::Top, QString());
+        d.setCompositeMode(compositeOn);
+        QCOMPARE(d.stored(Line::Top).text, QString());
+        d.switchLine(Line::Bottom);
+        d.switchLine(Line::Top);
+        QCOMPARE(d.text(Line::Top), QString());
+    }
+
     void clear_empties_and_stores_the_current_line() {
         SymbolDocument d;
-        d.setCompositeSymbol(u({0x2502}));
+        d.setCompositeSymbol(0x2502);
         d.setFrame(position_frame());
         d.clear();
         QVERIFY(d.text(Line::Top).isEmpty());
         QCOMPARE(d.frame(), FrameSelection{});
         QCOMPARE(d.stored(Line::Top), StoredLine{});
         // Clear leaves the composite symbol alone.
-        QCOMPARE(d.compositeSymbol(), u({0x2502}));
+        QCOMPARE(d.compositeSymbol(), char16_t(0x2502));
     }
 
     void a_weld_writes_the_top_line_only() {
@@ -117,6 +158,7 @@ private slots:
         w.before_below = QStringLiteral("1/4");
         d.setWeld(w);
         QCOMPARE(d.text(Line::Top), compose_weld(w));
+        QVERIFY(d.weld() == w);
         QCOMPARE(d.text(Line::Bottom), QStringLiteral("bottom"));
     }
 
@@ -156,7 +198,7 @@ private slots:
         QCOMPARE(d.text(Line::Top), compose_frame(c.upper));
         QCOMPARE(d.text(Line::Bottom), compose_frame(c.lower));
         QCOMPARE(d.stored(Line::Bottom), (StoredLine{c.lower, compose_frame(c.lower)}));
-        QCOMPARE(d.compositeSymbol(), u({0x2500}));
+        QCOMPARE(d.compositeSymbol(), char16_t(0x2500));
         const FrameCallout back = d.callout();
         QVERIFY(back.composite);
         QCOMPARE(back.upper, c.upper);
@@ -187,7 +229,7 @@ private slots:
         QTest::newRow("frame") << Action([](SymbolDocument &d) { d.setFrame(position_frame()); })
                                << 1;
         QTest::newRow("composite symbol")
-            << Action([](SymbolDocument &d) { d.setCompositeSymbol(u({0x2502})); }) << 1;
+            << Action([](SymbolDocument &d) { d.setCompositeSymbol(0x2502); }) << 1;
         QTest::newRow("weld") << Action([](SymbolDocument &d) { d.setWeld({}); }) << 1;
         QTest::newRow("composite mode on")
             << Action([](SymbolDocument &d) { d.setCompositeMode(true); }) << 1;

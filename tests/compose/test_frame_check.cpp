@@ -23,7 +23,7 @@ FrameSelection frame(char16_t symbol, bool dia, const char *value, char16_t cond
     FrameSelection f;
     f.symbol = symbol;
     f.dia = dia;
-    f.tolerance = codemap::convert_tolerance(QString::fromLatin1(value));
+    f.tolerance = QString::fromLatin1(value);
     f.condition = condition;
     for (int n = 0; datums[n] && n < 3; ++n)
         if (datums[n] != '-')
@@ -135,6 +135,11 @@ private slots:
             asme, {"E:composite.characteristic"});
         row("lower tolerance larger", composite(POS_C, frame(0, DIA, ".004", M, "AB"), upper), asme,
             {"E:composite.tolerance", "E:composite.datums"});
+        // Composite tolerancing asks for a strictly smaller lower tolerance.
+        row("lower tolerance equal", composite(POS_C, upper, frame(0, DIA, ".010", M, "A")), asme,
+            {"E:composite.tolerance"});
+        row("lower tolerance equal, written otherwise",
+            composite(POS_C, upper, frame(0, DIA, ".01", M, "A")), asme, {"E:composite.tolerance"});
         row("lower datums out of order", composite(POS_C, upper, frame(0, DIA, ".004", M, "B")),
             asme, {"E:composite.datums"});
         row("segments differ", composite(POS_C, upper, frame(0, false, ".004", 0, "A")), asme,

@@ -215,6 +215,12 @@ private slots:
             << ".1 ; .05"
             << QStringLiteral("A composite frame needs its characteristic in the "
                               "upper segment at column 1");
+        QTest::newRow("lower segment names another characteristic")
+            << "pos .1 | A ; flat .05"
+            << QStringLiteral("The lower segment names another characteristic at column 13");
+        QTest::newRow("lower segment names another characteristic, Unicode")
+            << QStringLiteral("|⌖|.1|A|\n|⌓|.05|A|")
+            << QStringLiteral("The lower segment names another characteristic at column 10");
         QTest::newRow("empty") << "  " << QStringLiteral("The callout is empty at column 1");
         QTest::newRow("stray character")
             << "pos .1 # A" << QStringLiteral("“#” cannot be read at column 8");
