@@ -8,6 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export HOME=$work
+# bash's printf writes the expected \u texts as UTF-8 only in a UTF-8 locale,
+# which the caller may not have; C.UTF-8 is on every Debian system.
+export LC_ALL=C.UTF-8
 
 fail() { echo "FAIL: $*"; exit 1; }
 # status EXPECTED ARGS...: runs the program, keeps its output in $work/out and $work/err.
@@ -35,6 +38,10 @@ status 0 render --format unicode 'pos dia .010 M | A | B | C ; dia .004 M | A'
 printf '|⌖|⌀.010Ⓜ|A|B|C|\n|⌀.004Ⓜ|A|\n' | cmp -s - "$work/out" || fail "unicode: $(cat "$work/out")"
 status 0 render --format unicode "$(cat "$work/out")"
 printf '|⌖|⌀.010Ⓜ|A|B|C|\n|⌀.004Ⓜ|A|\n' | cmp -s - "$work/out" || fail "unicode again: $(cat "$work/out")"
+# Input and output are UTF-8 whatever the caller's locale, with nothing said about it.
+LC_ALL=C status 0 render --format unicode '|⌖|⌀.005Ⓜ|A|B|C|'
+[ "$(cat "$work/out")" = '|⌖|⌀.005Ⓜ|A|B|C|' ] && [ ! -s "$work/err" ] ||
+    fail "in the C locale: $(cat "$work/out" "$work/err")"
 
 status 0 render --format html --size 14 'flat .1'
 grep -q "font-family:'Sorvik';font-size:14pt\">&#xEB;&#xE4;" "$work/out" || fail "html: $(cat "$work/out")"

@@ -7,6 +7,9 @@
 # Usage: test_top_line_x11.sh PROGRAM
 set -euo pipefail
 program=$1
+# xdotool reads the letters it types by the locale, which the caller may not
+# set; C.UTF-8 is on every Debian system.
+export LC_ALL=C.UTF-8
 source "$(dirname "${BASH_SOURCE[0]}")/../app/x11_session.sh"
 need import imagemagick
 
