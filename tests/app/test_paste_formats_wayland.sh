@@ -62,7 +62,7 @@ xdotool windowfocus --sync "$weston_win"
 # a moment to read, and keys typed before it comes back are lost.
 has_keyboard() {
     local last
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         last=$(grep -o 'wl_keyboard@[0-9]*\.\(enter\|leave\)' "$work/wayland.log" | tail -n 1)
         if [[ $last == *enter ]]; then
             sleep 0.3
