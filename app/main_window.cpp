@@ -229,6 +229,10 @@ void MainWindow::showPublished() {
     const bool newPicture =
         document_.compositeMode() && !picture.isNull() && picture.cacheKey() != shownPictureKey_;
     shownPictureKey_ = picture.cacheKey();
+    // The start-up publish is no user's doing: the line stays empty, and
+    // start-up does not lay out text for it.
+    if (!isVisible())
+        return;
     // The weld is the page's until the document keeps it.
     status_->showMessage(
         StatusLine::publishSummary(document_, weld_->selection(), newPicture ? &picture : nullptr));

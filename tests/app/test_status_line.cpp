@@ -68,12 +68,14 @@ private slots:
         form = nullptr;
     }
 
-    // The start-up publish with an empty Top line leaves the clipboard as it
-    // was, and says so; the client area keeps its size.
+    // Nothing is said of the start-up publish; the client area keeps its
+    // size. To Clipboard with an empty Top line says why nothing was copied.
     void start_up() {
+        QCOMPARE(shown(), QString());
+        QCOMPARE(form->centralWidget()->size(), QSize(400, 281));
+        click(ui.ClipboardButton);
         QCOMPARE(shown(), QStringLiteral("Nothing copied: the Top line is empty"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-        QCOMPARE(form->centralWidget()->size(), QSize(400, 281));
     }
 
     // Each publish says what it put on the clipboard, as the clipboard holds it.
