@@ -189,18 +189,20 @@ void MainWindow::buildMenu() {
 // The menu items that serve the window itself rather than the callout.
 void MainWindow::addWindowItems(bool stayOnTop) {
     QMenu *menu = menuBar()->findChild<QMenu *>(QStringLiteral("MenuItem1"));
-    menu->addSeparator();
-    QAction *quickEntry = menu->addAction(tr("Go to Quick Entry"));
+    // Before About: Install Font stays the last item.
+    QAction *about = menu->findChild<QAction *>(QStringLiteral("MenuItem2"));
+    auto *quickEntry = new QAction(tr("Go to Quick Entry"), menu);
     quickEntry->setObjectName(QStringLiteral("QuickEntryItem"));
     // Not a key the lines or the quick entry take for themselves.
     quickEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(quickEntry, &QAction::triggered, this, &MainWindow::focusQuickEntry);
-    stayOnTop_ = menu->addAction(tr("Stay on Top"));
+    stayOnTop_ = new QAction(tr("Stay on Top"), menu);
     stayOnTop_->setObjectName(QStringLiteral("StayOnTopItem"));
     stayOnTop_->setCheckable(true);
     stayOnTop_->setChecked(stayOnTop);
     setStayOnTop(stayOnTop);
     connect(stayOnTop_, &QAction::toggled, this, &MainWindow::setStayOnTop);
+    menu->insertActions(about, {quickEntry, stayOnTop_});
 }
 
 void MainWindow::setStayOnTop(bool on) {
@@ -229,8 +231,7 @@ void MainWindow::showPublished() {
     const bool newPicture =
         document_.compositeMode() && !picture.isNull() && picture.cacheKey() != shownPictureKey_;
     shownPictureKey_ = picture.cacheKey();
-    // The start-up publish is no user's doing: the line stays empty, and
-    // start-up does not lay out text for it.
+    // The start-up publish is no user's doing: the line stays empty.
     if (!isVisible())
         return;
     // The weld is the page's until the document keeps it.

@@ -2,32 +2,36 @@
 
 #include "text_form.h"
 
-StatusLine::StatusLine(QWidget *parent) : QLabel(parent) {
+#include <QPainter>
+
+StatusLine::StatusLine(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusLine"));
     setAccessibleName(tr("Status"));
     // A long message is cut rather than widening the fixed window.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 void StatusLine::showMessage(const QString &message) {
     message_ = message;
     setToolTip(message);
-    fit();
+    setAccessibleDescription(message);
+    update();
 }
 
-void StatusLine::resizeEvent(QResizeEvent *event) {
-    QLabel::resizeEvent(event);
-    fit();
+QString StatusLine::shownText() const {
+    return fontMetrics().elidedText(message_, Qt::ElideRight, contentsRect().width());
 }
 
-void StatusLine::fit() {
-    // No message needs no font metrics: start-up would load the font for them.
-    if (message_.isEmpty()) {
-        setText(message_);
+QSize StatusLine::sizeHint() const {
+    return {0, fontMetrics().height() + 4};
+}
+
+void StatusLine::paintEvent(QPaintEvent *) {
+    if (message_.isEmpty())
         return;
-    }
-    setText(fontMetrics().elidedText(message_, Qt::ElideRight, contentsRect().width()));
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 QString StatusLine::publishSummary(const SymbolDocument &document, const WeldSelection &weld,

@@ -6,9 +6,9 @@
 #include "weld.h"
 
 #include <QImage>
-#include <QLabel>
+#include <QWidget>
 
-class StatusLine : public QLabel {
+class StatusLine : public QWidget {
     Q_OBJECT
 public:
     explicit StatusLine(QWidget *parent = nullptr);
@@ -17,6 +17,11 @@ public:
     // holds it whole.
     void showMessage(const QString &message);
     QString message() const { return message_; }
+    // The message as it fits the line.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     // What a publish of `document` put on the clipboard: the picture's size
     // when `newPicture` holds one, else the Top line: in the pipe notation
@@ -26,9 +31,10 @@ public:
                                   const QImage *newPicture);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    // The text is laid out only when painted, once for any number of
+    // publishes between two paints.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void fit();
     QString message_;
 };

@@ -1,5 +1,6 @@
 // The status line through the real main window: what each publish put on the
 // clipboard, and why a shortcut did nothing.
+#include "status_line.h"
 #include "window_driver.h"
 
 #include <QApplication>
@@ -23,9 +24,9 @@ class TestStatusLine : public QObject {
     QTemporaryDir home;
     MainWindow *form = nullptr;
     WindowControls ui;
-    QLabel *status = nullptr;
+    StatusLine *status = nullptr;
 
-    QString shown() const { return status->toolTip(); }
+    QString shown() const { return status->message(); }
 
     // The frame |⌖|⌀.005Ⓜ|A|B|C| through the controls.
     void build_position_frame() {
@@ -57,7 +58,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         form = new MainWindow;
         ui = WindowControls(form);
-        status = form->statusBar()->findChild<QLabel *>(QStringLiteral("StatusLine"));
+        status = form->statusBar()->findChild<StatusLine *>(QStringLiteral("StatusLine"));
         QVERIFY(status);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -82,7 +83,8 @@ private slots:
     void each_publish_says_what_it_copied() {
         build_position_frame();
         QCOMPARE(shown(), QStringLiteral("Copied: |⌖|⌀.005Ⓜ|A|B|C|"));
-        QCOMPARE(status->text(), shown());
+        QCOMPARE(status->shownText(), shown());
+        QCOMPARE(status->toolTip(), shown());
 
         type(ui.TopDisplayEdit, QStringLiteral("xy"));
         QCOMPARE(shown(), QStringLiteral("Copied the Top line (%1 characters)")
@@ -123,7 +125,8 @@ private slots:
         build_weld();
         type(ui.AfterBelow, QStringLiteral("2-5 AND A LONG NOTE THAT GOES ON AND ON"));
         QVERIFY(shown().endsWith(QStringLiteral("2-5 AND A LONG NOTE THAT GOES ON AND ON")));
-        QVERIFY(status->text().endsWith(u'…'));
+        QVERIFY(status->shownText().endsWith(u'…'));
+        QCOMPARE(status->toolTip(), shown());
         QCOMPARE(form->width(), width);
     }
 
