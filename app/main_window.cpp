@@ -189,8 +189,9 @@ void MainWindow::buildMenu() {
 // The menu items that serve the window itself rather than the callout.
 void MainWindow::addWindowItems(bool stayOnTop) {
     QMenu *menu = menuBar()->findChild<QMenu *>(QStringLiteral("MenuItem1"));
-    // Before About: Install Font stays the last item.
-    QAction *about = menu->findChild<QAction *>(QStringLiteral("MenuItem2"));
+    // Before Quit: the older items keep their places from the top, and
+    // Install Font stays the last.
+    QAction *quit = menu->findChild<QAction *>(QStringLiteral("MenuItem4"));
     auto *quickEntry = new QAction(tr("Go to Quick Entry"), menu);
     quickEntry->setObjectName(QStringLiteral("QuickEntryItem"));
     // Not a key the lines or the quick entry take for themselves.
@@ -202,7 +203,7 @@ void MainWindow::addWindowItems(bool stayOnTop) {
     stayOnTop_->setChecked(stayOnTop);
     setStayOnTop(stayOnTop);
     connect(stayOnTop_, &QAction::toggled, this, &MainWindow::setStayOnTop);
-    menu->insertActions(about, {quickEntry, stayOnTop_});
+    menu->insertActions(quit, {quickEntry, stayOnTop_});
 }
 
 void MainWindow::setStayOnTop(bool on) {
