@@ -10,6 +10,7 @@
 #include "save_picture.h"
 #include "settings_file.h"
 #include "settings_page.h"
+#include "status_line.h"
 #include "symbol_palette.h"
 #include "text_form.h"
 #include "tolerance_page.h"
@@ -24,9 +25,11 @@
 #include <QDir>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 
 using namespace design;
@@ -128,8 +131,10 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     settings_->showDataFolder(dataFolder_);
     settings_->refreshFontLabels(fontPlatform_.folders);
     lines_->showComposite(false, true);
+    addWindowItems(settings.stay_on_top);
 
     wire();
+    addStatusLine();
     connect(clearButton, &QPushButton::clicked, this, &MainWindow::clear);
     connect(clipboardButton, &QPushButton::clicked, this, [this] {
         document_.publish();
@@ -182,6 +187,63 @@ void MainWindow::buildMenu() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
     connect(item("MenuItem5", QStringLiteral("Install Font")), &QAction::triggered, this,
             &MainWindow::installFont);
+}
+
+// The menu items that serve the window itself rather than the callout.
+void MainWindow::addWindowItems(bool stayOnTop) {
+    QMenu *menu = menuBar()->findChild<QMenu *>(QStringLiteral("MenuItem1"));
+    // Before Quit: the older items keep their places from the top, and
+    // Install Font stays the last.
+    QAction *quit = menu->findChild<QAction *>(QStringLiteral("MenuItem4"));
+    auto *quickEntry = new QAction(tr("Go to Quick Entry"), menu);
+    quickEntry->setObjectName(QStringLiteral("QuickEntryItem"));
+    // Not a key the lines or the quick entry take for themselves.
+    quickEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(quickEntry, &QAction::triggered, this, &MainWindow::focusQuickEntry);
+    stayOnTop_ = new QAction(tr("Stay on Top"), menu);
+    stayOnTop_->setObjectName(QStringLiteral("StayOnTopItem"));
+    stayOnTop_->setCheckable(true);
+    stayOnTop_->setChecked(stayOnTop);
+    setStayOnTop(stayOnTop);
+    connect(stayOnTop_, &QAction::toggled, this, &MainWindow::setStayOnTop);
+    menu->insertActions(quit, {quickEntry, stayOnTop_});
+}
+
+void MainWindow::setStayOnTop(bool on) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    // A new flag hides a shown window; it comes back where it was.
+    const bool shown = isVisible();
+    const QPoint place = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) {
+        move(place);
+        show();
+    }
+}
+
+void MainWindow::addStatusLine() {
+    status_ = new StatusLine;
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(status_, 1);
+    connect(&publisher_, &Publisher::published, this, &MainWindow::showPublished);
+}
+
+void MainWindow::showPublished() {
+    const QImage &picture = publisher_.renderer().picture();
+    // A picture too large to draw leaves the last one, and the text on the clipboard.
+    const bool newPicture =
+        document_.compositeMode() && !picture.isNull() && picture.cacheKey() != shownPictureKey_;
+    shownPictureKey_ = picture.cacheKey();
+    // The start-up publish is no user's doing: the line stays empty.
+    if (!isVisible())
+        return;
+    status_->showMessage(StatusLine::publishSummary(document_, newPicture ? &picture : nullptr));
+}
+
+void MainWindow::focusQuickEntry() {
+    pages_->setCurrentIndex(tolerancePage);
+    tolerance_->focusQuickEntry();
 }
 
 // Pages and lines hand the document plain values; the document tells the
@@ -298,8 +360,10 @@ QString MainWindow::settingsPath() const {
 // A file that cannot be written never keeps the program from closing.
 bool MainWindow::saveSettings() {
     QString error;
-    if (save_settings(settingsPath(), {document_.pasteSize(), document_.compositeMode(), standard_},
-                      &error))
+    if (save_settings(
+            settingsPath(),
+            {document_.pasteSize(), document_.compositeMode(), standard_, stayOnTop_->isChecked()},
+            &error))
         return true;
     qWarning().noquote()
         << QStringLiteral("Sorvik Wizard: settings not saved to %1: %2").arg(settingsPath(), error);
@@ -367,9 +431,16 @@ void MainWindow::copyUnicodeText() {
     }
     if (text.isEmpty()) {
         QApplication::beep();
+        status_->showMessage(pages_->currentIndex() == weldPage
+                                 ? tr("Nothing to copy: no weld symbol is chosen")
+                                 : tr("Nothing to copy: no frame is built"));
+        // The keys' release in a line would publish over the message.
+        shortcutKeys_->swallowReleases();
         return;
     }
     QGuiApplication::clipboard()->setText(text);
+    status_->showMessage(
+        tr("Copied as Unicode text: %1").arg(QString(text).replace(u'\n', QStringLiteral("; "))));
     shortcutKeys_->swallowReleases();
 }
 

@@ -14,6 +14,7 @@
 class AboutBox;
 class LineTabs;
 class SettingsPage;
+class StatusLine;
 class ShortcutKeys;
 class SymbolPalette;
 class TabControl;
@@ -57,6 +58,11 @@ private:
     void checkWeld();
     void enterCallout(const QString &callout);
     void copyUnicodeText();
+    void addWindowItems(bool stayOnTop);
+    void setStayOnTop(bool on);
+    void focusQuickEntry();
+    void addStatusLine();
+    void showPublished();
 
     SymbolDocument document_;
     Publisher publisher_;
@@ -73,5 +79,8 @@ private:
     LineTabs *lines_;
     AboutBox *about_;
     ShortcutKeys *shortcutKeys_;
+    QAction *stayOnTop_ = nullptr;
+    StatusLine *status_ = nullptr;
+    qint64 shownPictureKey_ = 0; // the picture the status line last reported
     bool centred_ = false;
 };

@@ -102,6 +102,37 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
     // An edited callout is no longer the one refused.
     connect(quickEntry_, &QLineEdit::textEdited, this,
             [this] { findings_->showFindings(shownFindings_); });
+    describeControls();
+}
+
+// What each control holds, for the controls whose items alone do not say it.
+void TolerancePage::describeControls() {
+    symbol_->setToolTip(tr("The characteristic: form, orientation, location, profile or runout"));
+    tolerance_->setToolTip(tr("The tolerance value; digits and the point are framed as typed"));
+    preset_->setToolTip(tr("A usual tolerance value for the field"));
+    condition_->setToolTip(tr("The material condition or other modifier of the tolerance"));
+    const QString order[] = {tr("primary"), tr("secondary"), tr("tertiary")};
+    for (int n = 0; n < 3; ++n) {
+        datums_[n]->setToolTip(tr("Datum %1, the %2 datum").arg(n + 1).arg(order[n]));
+        modifiers_[n]->setToolTip(
+            tr("The material condition or other modifier of datum %1").arg(n + 1));
+    }
+    composite_->setToolTip(tr("The composite symbol shared by the Top and Bottom lines"));
+
+    for (PopupComboBox *c : {symbol_, preset_, condition_, composite_})
+        c->showNamesInList();
+    // I, O and Q stay in the datum lists, at their places, so a stored
+    // selection keeps its letter; the standards exclude them as datum letters.
+    const QBrush excluded = palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int n = 0; n < 3; ++n) {
+        modifiers_[n]->showNamesInList();
+        datums_[n]->showNamesInList();
+        for (const char *letter : {"I", "O", "Q"}) {
+            const int i = datums_[n]->findText(QString::fromLatin1(letter));
+            datums_[n]->setItemData(i, excluded, Qt::ForegroundRole);
+            datums_[n]->setItemData(i, tr("excluded by the standards"), Qt::ToolTipRole);
+        }
+    }
 }
 
 FrameSelection TolerancePage::selection() const {
@@ -166,6 +197,11 @@ void TolerancePage::showEntryError(const QString &message) {
 
 void TolerancePage::entryTaken() {
     quickEntry_->setFocus();
+    quickEntry_->selectAll();
+}
+
+void TolerancePage::focusQuickEntry() {
+    quickEntry_->setFocus(Qt::ShortcutFocusReason);
     quickEntry_->selectAll();
 }
 

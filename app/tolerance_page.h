@@ -32,6 +32,8 @@ public:
     void showEntryError(const QString &message);
     // After a callout is taken: the entry keeps it, selected, and the keys.
     void entryTaken();
+    // The quick entry takes the keys, its callout selected to be typed over.
+    void focusQuickEntry();
     // The page's controls in Tab order.
     QList<QWidget *> tabChain() const;
 
@@ -43,6 +45,7 @@ signals:
     void calloutEntered(const QString &callout);
 
 private:
+    void describeControls();
     void toleranceEdited();
     void presetChosen();
 

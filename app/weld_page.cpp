@@ -44,6 +44,27 @@ WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
                 emit selectionChanged(selection());
         });
     }
+    describeControls();
+}
+
+// The ends are captioned in the text form's words ("weld LEFT | TYPE |
+// RIGHT"); their accessible names stay "Front" and "End".
+void WeldPage::describeControls() {
+    findChild<QGroupBox *>(QStringLiteral("GroupBox4"))->setTitle(tr("Left end"));
+    findChild<QGroupBox *>(QStringLiteral("GroupBox6"))->setTitle(tr("Right end"));
+    front_->setToolTip(tr("The left end of the reference line: an arrow or the tail"));
+    type_->setToolTip(tr("The weld symbol, on the arrow side, the other side or both"));
+    end_->setToolTip(tr("The right end of the reference line: an arrow or the tail"));
+    const QString tips[] = {
+        tr("Before the weld symbol, above the line: the other side's size or depth"),
+        tr("Before the weld symbol, below the line: the arrow side's size or depth"),
+        tr("After the weld symbol, above the line: the other side's length and pitch"),
+        tr("After the weld symbol, below the line: the arrow side's length and pitch"),
+    };
+    for (int i = 0; i < 4; ++i)
+        texts_[i]->setToolTip(tips[i]);
+    for (PopupComboBox *c : {front_, type_, end_})
+        c->showNamesInList();
 }
 
 WeldSelection WeldPage::selection() const {

@@ -34,6 +34,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void describeControls();
+
     PopupComboBox *front_, *type_, *end_;
     QLineEdit *texts_[4]; // before above, before below, after above, after below
     FindingLabel *findings_;

@@ -1,5 +1,7 @@
 #include "widgets.h"
 
+#include "symbol_names.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QLineEdit>
@@ -23,6 +25,8 @@ void PopupComboBox::buildPopup() {
     popupBuilt_ = true;
     // The pop-up takes the list's font from Qt when it is shown.
     view()->parentWidget()->installEventFilter(this);
+    if (namesInList_)
+        showSymbolNames(this);
 }
 
 void PopupComboBox::showPopup() {

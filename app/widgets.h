@@ -25,6 +25,8 @@ class PopupComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit PopupComboBox(QWidget *parent = nullptr);
+    // The open list shows each item's name beside it (symbol_names.h).
+    void showNamesInList() { namesInList_ = true; }
     void showPopup() override;
     void hidePopup() override;
 
@@ -40,6 +42,7 @@ private:
     void buildPopup();
 
     bool popupBuilt_ = false;
+    bool namesInList_ = false;
     bool hiding_ = false;  // inside hidePopup()
     bool pending_ = false; // a close is still to be announced
 };

@@ -13,6 +13,15 @@ std::filesystem::path native_path(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// "Font Version: 1.000" from the name record's "Version 1.000"; a record in
+// another form follows the colon whole.
+QString version_label(const QString &version) {
+    static const QString word = QStringLiteral("Version ");
+    const QString number =
+        version.startsWith(word, Qt::CaseInsensitive) ? version.mid(word.size()) : version;
+    return QStringLiteral("Font Version: ") + number;
+}
+
 } // namespace
 
 bool font_file_exists(const QString &path) {
@@ -63,7 +72,7 @@ void get_font_version(const QString &path, FontLabels &labels) {
     }
     FontNameInfo names;
     readFontNames(native_path(path), names);
-    labels.version = QStringLiteral("Font ") + QString::fromStdU16String(names.version);
+    labels.version = version_label(QString::fromStdU16String(names.version));
     Os2Info os2;
     readOs2Info(native_path(path), os2);
     if (const auto text = embedding_text(os2.fsType))
@@ -88,10 +97,10 @@ FontMessage install_font(const FontPlatform &platform) {
         return FontMessage{title, QStringLiteral("to ") + path + u'\n' + closing};
     };
     if (a || u)
-        return message(QStringLiteral("Embeddable Font is already intstalled"),
+        return message(QStringLiteral("Embeddable Font is already installed"),
                        u ? embeddable_user : embeddable_system, restart_line);
     if (n)
-        return message(QStringLiteral("Non Embeddable Font is already intstalled"),
+        return message(QStringLiteral("Non Embeddable Font is already installed"),
                        non_embeddable_user, restart_line);
     const InstallResult result =
         platform.install ? platform.install()
@@ -99,7 +108,7 @@ FontMessage install_font(const FontPlatform &platform) {
                                          QStringLiteral("This system has no way to install it.")};
     if (!result.installed)
         return message(QStringLiteral("Embeddable Font not installed"), result.path, result.reason);
-    return message(QStringLiteral("Embeddable Font intstalled"), result.path,
+    return message(QStringLiteral("Embeddable Font installed"), result.path,
                    platform.installed_closing);
 }
 

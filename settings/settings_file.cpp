@@ -21,6 +21,8 @@ Settings load_settings(const QString &path) {
     for (check::Standard st : standards)
         if (standard.compare(check::standard_name(st), Qt::CaseInsensitive) == 0)
             s.standard = st;
+    s.stay_on_top = ini.read_bool(setting::section, setting::stay_on_top.key,
+                                  setting::stay_on_top.fallback != 0);
     return s;
 }
 
@@ -38,5 +40,9 @@ bool save_settings(const QString &path, const Settings &settings, QString *error
         loaded.file.value(setting::section, setting::standard.key))
         loaded.file.write_string(setting::section, setting::standard.key,
                                  check::standard_name(settings.standard));
+    if (settings.stay_on_top != (setting::stay_on_top.fallback != 0) ||
+        loaded.file.value(setting::section, setting::stay_on_top.key))
+        loaded.file.write_string(setting::section, setting::stay_on_top.key,
+                                 settings.stay_on_top ? u"1" : u"0");
     return save_ini_file(loaded.file, path, error);
 }

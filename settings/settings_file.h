@@ -1,5 +1,5 @@
-// The settings file in the data folder: the paste size, composite mode and
-// the standard of the rule check.
+// The settings file in the data folder: the paste size, composite mode, the
+// standard of the rule check and whether the window stays on top.
 #pragma once
 
 #include "frame_check.h"
@@ -16,13 +16,14 @@ inline constexpr struct {
     QStringView key;
     int fallback;
 } paste_size{u"FontSize", 0}, composite_mode{u"ImageOnly", 0},
-    standard{u"Standard", int(check::Standard::AsmeY14_5_2018)};
+    standard{u"Standard", int(check::Standard::AsmeY14_5_2018)}, stay_on_top{u"StayOnTop", 1};
 } // namespace setting
 
 struct Settings {
     int paste_size = setting::paste_size.fallback; // 0: none chosen
     bool composite_mode = setting::composite_mode.fallback != 0;
     check::Standard standard = check::Standard(setting::standard.fallback);
+    bool stay_on_top = setting::stay_on_top.fallback != 0;
 };
 
 // A file that cannot be read gives the defaults, as a missing one does; a
@@ -30,9 +31,10 @@ struct Settings {
 // whose name is not one of check::standard_name's (compared without case).
 Settings load_settings(const QString &path);
 
-// Rewrites the file with `settings`, other sections kept. The standard is
-// written when it is not the default or the file names one already, so a
-// file of a program that never chose one holds only the other two keys.
+// Rewrites the file with `settings`, other sections kept. The standard and
+// StayOnTop are written when they are not the default or the file names them
+// already, so a file of a program that never chose them holds only the paste
+// size and composite mode.
 // A file that cannot be read is left alone rather than replaced, so what it
 // holds is not lost. Returns false with the reason in `error`.
 bool save_settings(const QString &path, const Settings &settings, QString *error);

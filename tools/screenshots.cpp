@@ -5,10 +5,12 @@
 #include "main_window.h"
 #include "widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <cstdio>
 
@@ -69,6 +71,39 @@ int main(int argc, char *argv[]) {
             return 1;
         std::printf("%s\n", qPrintable(file));
     }
+
+    // Open lists: each symbol's name beside it, the excluded datum letters
+    // greyed; and the menu.
+    const struct {
+        const char *file, *list;
+        int page;
+    } lists[] = {{"list-characteristic", "SymbolCombobox", 0},
+                 {"list-datum", "Datum1Combobox", 0},
+                 {"list-weld-type", "WeldTypeCombo", 3}};
+    const auto save = [&out](const char *name, QWidget *w) {
+        const QString file = out.filePath(QStringLiteral("%1.png").arg(QLatin1String(name)));
+        const bool saved = w->grab().save(file);
+        if (saved)
+            std::printf("%s\n", qPrintable(file));
+        return saved;
+    };
+    for (const auto &l : lists) {
+        control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(l.page);
+        auto *c = control<PopupComboBox>(form, l.list);
+        c->showPopup();
+        QTest::qWait(100);
+        const bool saved = save(l.file, c->view()->window());
+        c->hidePopup();
+        QTest::qWait(50);
+        if (!saved)
+            return 1;
+    }
+    auto *menu = form.findChild<QMenu *>(QStringLiteral("MenuItem1"));
+    menu->popup(form.mapToGlobal(QPoint(0, 0)));
+    QTest::qWait(100);
+    if (!save("menu", menu))
+        return 1;
+    menu->hide();
 
     // Composite mode: a second frame on the Bottom line, a composite symbol, and
     // the picture that goes to the clipboard.

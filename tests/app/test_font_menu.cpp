@@ -98,7 +98,7 @@ private slots:
         QDir().mkpath(user_fonts);
         QVERIFY(QFile::copy(shipped(non_embeddable_font_file), user_fonts + "sorvikn.ttf"));
         form = new MainWindow;
-        labels_are(user_fonts + "sorvikn.ttf", "Font Version 1.000", "Font is NOT Embeddable");
+        labels_are(user_fonts + "sorvikn.ttf", "Font Version: 1.000", "Font is NOT Embeddable");
     }
 
     // Installing, then asking again: one message each, and the labels follow.
@@ -107,16 +107,16 @@ private slots:
         labels_are("Font File not found", "Font Version:", "---");
         const bool known_before = QFontDatabase::families().contains(symbol_font_family);
         click_install_font(form);
-        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font installed\nto " + user_fonts +
                                                 "sorvik.ttf\n" + restart});
-        labels_are(user_fonts + "sorvik.ttf", "Font Version 1.000", "Embeddable Font");
+        labels_are(user_fonts + "sorvik.ttf", "Font Version: 1.000", "Embeddable Font");
         // This program draws with the font at once, without a restart.
         QVERIFY(!known_before);
         QVERIFY(QFontDatabase::families().contains(symbol_font_family));
 
         dialogs->messages.clear();
         click_install_font(form);
-        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font is already intstalled\nto " +
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font is already installed\nto " +
                                                 user_fonts + "sorvik.ttf\n" + restart});
     }
 
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(QFile::copy(shipped(non_embeddable_font_file), user_fonts + "sorvikn.ttf"));
         make_form();
         click_install_font(form);
-        QCOMPARE(dialogs->messages, QStringList{"Non Embeddable Font is already intstalled\nto " +
+        QCOMPARE(dialogs->messages, QStringList{"Non Embeddable Font is already installed\nto " +
                                                 user_fonts + "sorvikn.ttf\n" + restart});
         QVERIFY(!QFile::exists(user_fonts + "sorvik.ttf"));
     }
@@ -161,13 +161,13 @@ private slots:
         make_form();
         labels_are(user_fonts + "sorvik.ttf", "Not a usable font file", "---");
         click_install_font(form);
-        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font installed\nto " + user_fonts +
                                                 "sorvik.ttf\n" + restart});
         QFile installed(user_fonts + "sorvik.ttf");
         QFile original(shipped(embeddable_font_file));
         QVERIFY(installed.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
         QVERIFY(installed.readAll() == original.readAll());
-        labels_are(user_fonts + "sorvik.ttf", "Font Version 1.000", "Embeddable Font");
+        labels_are(user_fonts + "sorvik.ttf", "Font Version: 1.000", "Embeddable Font");
     }
 
     // Font and rule kept in a dotfiles folder, linked into place: the links
@@ -237,9 +237,9 @@ private slots:
         make_form();
         click_install_font(form);
         qputenv("PATH", path);
-        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font installed\nto " + user_fonts +
                                                 "sorvik.ttf\n" + restart});
-        labels_are(user_fonts + "sorvik.ttf", "Font Version 1.000", "Embeddable Font");
+        labels_are(user_fonts + "sorvik.ttf", "Font Version: 1.000", "Embeddable Font");
         QTRY_VERIFY(QFile::exists(record));
         QVERIFY2(!QFile::exists(done), "the command waited for fc-cache");
         bool answered = false;
@@ -272,8 +272,8 @@ private slots:
         poll.start(20);
         click_install_font(form);
         poll.stop();
-        QCOMPARE(shown, QStringList{"Embeddable Font intstalled\nto " + user_fonts +
-                                    "sorvik.ttf\n" + restart});
+        QCOMPARE(shown, QStringList{"Embeddable Font installed\nto " + user_fonts + "sorvik.ttf\n" +
+                                    restart});
         QCOMPARE(label_while_shown, QStringLiteral("Font File not found"));
         QCOMPARE(WindowControls(form).FontFileNameLabel->text(), user_fonts + "sorvik.ttf");
     }

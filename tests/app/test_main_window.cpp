@@ -761,6 +761,60 @@ private slots:
         QCOMPARE(ui.TopDisplayEdit->cursorPosition(), 0);
     }
 
+    // Ctrl+L reaches the quick entry from every page and control, its text
+    // selected to be typed over; the keys publish nothing on their way.
+    void ctrl_l_goes_to_the_quick_entry_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("from"); // the control with the keys
+        QTest::newRow("Top line") << 0 << "TopDisplayEdit";
+        QTest::newRow("tolerance field") << 0 << "ToleranceText";
+        QTest::newRow("Weld page's text") << 3 << "AfterBelow";
+        QTest::newRow("Weld page's list") << 3 << "WeldTypeCombo";
+        QTest::newRow("Settings page") << 4 << "StandardCombo";
+        QTest::newRow("palette page") << 1 << "TopDisplayEdit";
+    }
+    void ctrl_l_goes_to_the_quick_entry() {
+        QFETCH(int, page);
+        QFETCH(QString, from);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        ui.QuickEntry->setText(QStringLiteral("pos 0.1"));
+        type(ui.TopDisplayEdit, QStringLiteral("ab"));
+        click_tab(ui.SymbolTabControl, page);
+        auto *control = form->findChild<QWidget *>(from);
+        control->setFocus();
+        QCOMPARE(QApplication::focusWidget(), control);
+        const QString top = ui.TopDisplayEdit->text();
+        QSignalSpy published(&form->publisher(), &Publisher::published);
+        // Through the window: each key goes where the focus is at that moment.
+        QTest::keyClick(form->windowHandle(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(ui.SymbolTabControl->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), ui.QuickEntry);
+        QCOMPARE(ui.QuickEntry->selectedText(), QStringLiteral("pos 0.1"));
+        QCOMPARE(ui.TopDisplayEdit->text(), top);
+        QCOMPARE(published.count(), 0);
+        auto *item = form->findChild<QAction *>(QStringLiteral("QuickEntryItem"));
+        QVERIFY(ui.MenuItem1->actions().contains(item));
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    }
+
+    // Every field of the builder pages says what it holds; the Weld page's
+    // ends are captioned as the text form names them, their accessible names
+    // kept.
+    void fields_explain_themselves() {
+        for (QWidget *page : {ui.SymbolTabControl->widget(0), ui.SymbolTabControl->widget(3)})
+            for (QWidget *w : page->findChildren<QWidget *>())
+                if (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) ||
+                    qobject_cast<QCheckBox *>(w))
+                    QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
+        const auto caption = [this](const char *name) {
+            return form->findChild<QGroupBox *>(QString::fromLatin1(name));
+        };
+        QCOMPARE(caption("GroupBox4")->title(), QStringLiteral("Left end"));
+        QCOMPARE(caption("GroupBox4")->accessibleName(), QStringLiteral("Front"));
+        QCOMPARE(caption("GroupBox6")->title(), QStringLiteral("Right end"));
+        QCOMPARE(caption("GroupBox6")->accessibleName(), QStringLiteral("End"));
+    }
+
     // Leaving a page whose control has the focus hands it to the line as it
     // is, not with all its text selected for the next key to replace.
     void a_page_switch_hands_the_keys_to_the_line() {

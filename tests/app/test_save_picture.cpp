@@ -73,6 +73,7 @@ private slots:
         QCOMPARE(menu_texts(ui.MenuItem1),
                  (QStringList{QStringLiteral("Save Picture…"),
                               QStringLiteral("Copy as Unicode Text"), QStringLiteral("About"),
+                              QStringLiteral("Go to Quick Entry"), QStringLiteral("Stay on Top"),
                               QStringLiteral("Quit"), QStringLiteral("Install Font")}));
         QCOMPARE(ui.SavePictureItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         // Cancelling the dialog saves nothing and says nothing.

@@ -214,6 +214,62 @@ private slots:
                  QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\nStandard=ISO 1101\n\n"));
     }
 
+    // Whether the window stays on top: on unless the file says otherwise,
+    // written once it is off or the file names it.
+    void stay_on_top_read_and_written_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("written"); // null: no key written
+        const QByteArray head = "[SorvikWizard]\n";
+        QTest::newRow("an older file") << head + "FontSize=12\n" << true << QString();
+        QTest::newRow("off") << head + "StayOnTop=0\n" << false << QStringLiteral("0");
+        QTest::newRow("on") << head + "StayOnTop=1\n" << true << QStringLiteral("1");
+        QTest::newRow("unreadable") << head + "StayOnTop=no\n" << true << QStringLiteral("1");
+        QTest::newRow("another program's")
+            << QByteArray("[Other]\nStayOnTop=0\n") << true << QString();
+    }
+    void stay_on_top_read_and_written() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, on);
+        QFETCH(QString, written);
+        write_ini(text);
+        start();
+        auto *item = form->findChild<QAction *>(QStringLiteral("StayOnTopItem"));
+        QVERIFY(item && item->isCheckable());
+        QCOMPARE(item->isChecked(), on);
+        QCOMPARE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        ui.MenuItem4->trigger();
+        const IniLoad file = load_ini_file(ini_path());
+        QCOMPARE(file.file.value(u"SorvikWizard", u"StayOnTop").value_or(QString()), written);
+    }
+
+    // Turned off from the menu, the window stays shown where it was, and the
+    // next start keeps it off; turned on again, the file says so.
+    void stay_on_top_chosen_in_the_menu() {
+        start();
+        auto *item = form->findChild<QAction *>(QStringLiteral("StayOnTopItem"));
+        QVERIFY(item->isChecked());
+        QCOMPARE(item->text(), QStringLiteral("Stay on Top"));
+        QVERIFY(ui.MenuItem1->actions().contains(item));
+        const QPoint place = form->pos();
+        item->trigger();
+        QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->pos(), place);
+        click(ui.CloseButton);
+        QCOMPARE(ini_text(), QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\nStayOnTop=0\n\n"));
+
+        start();
+        item = form->findChild<QAction *>(QStringLiteral("StayOnTopItem"));
+        QVERIFY(!item->isChecked());
+        QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        item->trigger();
+        QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(form->isVisible());
+        form->close();
+        QCOMPARE(ini_text(), QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\nStayOnTop=1\n\n"));
+    }
+
     void every_way_of_quitting_writes_data() {
         QTest::addColumn<int>("way");
         QTest::newRow("menu") << 0;

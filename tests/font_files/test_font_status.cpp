@@ -195,19 +195,20 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("embed");
         QTest::newRow("embeddable") << contents(project_font("sorvik.ttf")) << "---"
-                                    << "Font Version 1.000"
+                                    << "Font Version: 1.000"
                                     << "Embeddable Font";
         QTest::newRow("not embeddable") << contents(project_font("sorvikn.ttf")) << "---"
-                                        << "Font Version 1.000"
+                                        << "Font Version: 1.000"
                                         << "Font is NOT Embeddable";
         QTest::newRow("fsType 8") << font_bytes(8, "V8") << "Font is NOT Embeddable"
-                                  << "Font V8"
+                                  << "Font Version: V8"
                                   << "Embeddable Font";
-        QTest::newRow("fsType 4 keeps the label") << font_bytes(4, std::string("V4\0", 3)) << "---"
-                                                  << QString("Font V4") + QChar(0) << "---";
+        QTest::newRow("fsType 4 keeps the label")
+            << font_bytes(4, std::string("V4\0", 3)) << "---"
+            << QString("Font Version: V4") + QChar(0) << "---";
         QTest::newRow("fsType 264 keeps the label")
             << font_bytes(264, "V264") << "Font is NOT Embeddable"
-            << "Font V264"
+            << "Font Version: V264"
             << "Font is NOT Embeddable";
         QTest::newRow("not a font")
             << QByteArray("just some text, not a font at all") << "Embeddable Font"
@@ -248,7 +249,7 @@ private slots:
         put(folders.user + "sorvikn.ttf", QStringLiteral("sorvikn.ttf"));
         refresh_font_labels(folders, labels);
         QCOMPARE(labels.file_name, folders.user + "sorvikn.ttf");
-        QCOMPARE(labels.version, QStringLiteral("Font Version 1.000"));
+        QCOMPARE(labels.version, QStringLiteral("Font Version: 1.000"));
         QCOMPARE(labels.embed, QStringLiteral("Font is NOT Embeddable"));
     }
 
@@ -259,23 +260,23 @@ private slots:
         QTest::addColumn<int>("named"); // candidate index; -1: the install action's path
         QTest::addColumn<bool>("installs");
         QTest::newRow("system embeddable")
-            << 1 << "Embeddable Font is already intstalled" << 0 << false;
+            << 1 << "Embeddable Font is already installed" << 0 << false;
         QTest::newRow("user embeddable")
-            << 4 << "Embeddable Font is already intstalled" << 2 << false;
+            << 4 << "Embeddable Font is already installed" << 2 << false;
         QTest::newRow("both embeddable: the user's named")
-            << 5 << "Embeddable Font is already intstalled" << 2 << false;
+            << 5 << "Embeddable Font is already installed" << 2 << false;
         QTest::newRow("user non-embeddable")
-            << 8 << "Non Embeddable Font is already intstalled" << 3 << false;
+            << 8 << "Non Embeddable Font is already installed" << 3 << false;
         QTest::newRow("embeddable before non-embeddable")
-            << 9 << "Embeddable Font is already intstalled" << 0 << false;
+            << 9 << "Embeddable Font is already installed" << 0 << false;
         QTest::newRow("system non-embeddable does not count")
-            << 2 << "Embeddable Font intstalled" << -1 << true;
-        QTest::newRow("none") << 0 << "Embeddable Font intstalled" << -1 << true;
+            << 2 << "Embeddable Font installed" << -1 << true;
+        QTest::newRow("none") << 0 << "Embeddable Font installed" << -1 << true;
         // 16: the user's embeddable font is a broken file.
         QTest::newRow("broken user font does not count")
-            << 16 << "Embeddable Font intstalled" << -1 << true;
+            << 16 << "Embeddable Font installed" << -1 << true;
         QTest::newRow("broken user font, non-embeddable installed")
-            << 16 + 8 << "Non Embeddable Font is already intstalled" << 3 << false;
+            << 16 + 8 << "Non Embeddable Font is already installed" << 3 << false;
     }
 
     void install_cases() {
