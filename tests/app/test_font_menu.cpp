@@ -193,7 +193,7 @@ private slots:
 
         make_form();
         click_install_font(form);
-        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font intstalled\nto " + dotfiles +
+        QCOMPARE(dialogs->messages, QStringList{"Embeddable Font installed\nto " + dotfiles +
                                                 "sorvik.ttf\n" + restart});
         QVERIFY(QFileInfo(user_fonts + "sorvik.ttf").isSymLink());
         QVERIFY(QFileInfo(rules + "65-sorvik.conf").isSymLink());
