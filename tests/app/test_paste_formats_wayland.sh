@@ -29,11 +29,13 @@ cleanup() {
 }
 
 # The compositor, stopped by `timeout` should the test hang past it.
-timeout 300 weston --backend=x11-backend.so --socket="$socket" --use-pixman --no-config \
+# The kiosk shell gives the keyboard to the newest window and back to the
+# one before when that closes: wl-paste takes it for a moment to read.
+timeout 300 weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$socket" --use-pixman --no-config \
     --idle-time=0 --width=800 --height=600 --log="$work/weston.log" &
 weston_pid=$!
 for _ in $(seq 300); do
-    grep -q "launching '.*weston-desktop-shell'" "$work/weston.log" 2>/dev/null && break
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
     kill -0 "$weston_pid" 2>/dev/null || fail "weston ended: $(tail -5 "$work/weston.log")"
     sleep 0.1
 done
@@ -45,25 +47,38 @@ weston_win=$(timeout 20 xdotool search --sync --class '^Weston Compositor$' | he
 paste_types() { timeout 10 wl-paste --list-types 2>/dev/null || true; }
 paste_as() { timeout 10 wl-paste --no-newline -t "$1"; }
 
-# The program's Wayland requests (WAYLAND_DEBUG) go to $work/wayland.log;
-# returns once its window has the keyboard.
+# Starts the program on Wayland, its requests (WAYLAND_DEBUG) going to
+# $log; returns once its window has the keyboard. Each part of the test
+# starts the program anew: a compositor without a clipboard protocol for
+# readers lends wl-paste the keyboard to read, and does not always give it
+# back to the window that had it.
+start_on_wayland() {
+    log=$work/wayland-$1.log
+    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 timeout 300 "$program" 2>"$log" &
+    pid=$!
+    for _ in $(seq 300); do
+        grep -q 'wl_keyboard@[0-9]*\.enter' "$log" && break
+        kill -0 "$pid" 2>/dev/null || fail "the program ended on Wayland: $(grep -v '^\[' "$log" | tail -5)"
+        sleep 0.1
+    done
+    grep -q 'wl_keyboard@[0-9]*\.enter' "$log" || fail "the program's window never had the keyboard"
+    xdotool windowfocus --sync "$weston_win"
+}
+stop_on_wayland() {
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    pid=
+}
+
 printf '[SorvikWizard]\nFontSize=24\nImageOnly=0\n' >"$HOME/SorvikWizard.ini"
-QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 timeout 300 "$program" 2>"$work/wayland.log" &
-pid=$!
-for _ in $(seq 300); do
-    grep -q 'wl_keyboard@[0-9]*\.enter' "$work/wayland.log" && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended on Wayland: $(grep -v '^\[' "$work/wayland.log" | tail -5)"
-    sleep 0.1
-done
-grep -q 'wl_keyboard@[0-9]*\.enter' "$work/wayland.log" || fail "the program's window never had the keyboard"
-xdotool windowfocus --sync "$weston_win"
+start_on_wayland text
 
 # Waits until the program's window has the keyboard: wl-paste takes it for
 # a moment to read, and keys typed before it comes back are lost.
 has_keyboard() {
     local last
     for _ in $(seq 300); do
-        last=$(grep -o 'wl_keyboard@[0-9]*\.\(enter\|leave\)' "$work/wayland.log" | tail -n 1)
+        last=$(grep -o 'wl_keyboard@[0-9]*\.\(enter\|leave\)' "$log" | tail -n 1)
         if [[ $last == *enter ]]; then
             sleep 0.3
             return 0
@@ -92,7 +107,7 @@ offers() {
 }
 
 # The start left the clipboard alone: nothing was offered yet.
-grep -q 'set_selection(' "$work/wayland.log" && fail "the program set a selection at start-up"
+grep -q 'set_selection(' "$log" && fail "the program set a selection at start-up"
 
 # Text mode. Shift+Tab from the Top line reaches the quick entry.
 has_keyboard
@@ -111,7 +126,10 @@ cmp -s "$work/want.txt" "$work/got.txt" || fail "text/plain holds '$(cat "$work/
 cmp -s "$work/want.html" "$work/got.html" || fail "text/html holds '$(cat "$work/got.html")'"
 
 # A composite callout turns composite mode on: the picture alone.
-xdotool windowfocus --sync "$weston_win"
+stop_on_wayland
+start_on_wayland composite
+has_keyboard
+xdotool key --delay 80 shift+Tab
 composite='pos dia .010 M | A | B | C ; dia .004 M | A'
 enter_callout "$composite"
 offers image/svg+xml
@@ -126,7 +144,7 @@ cmp -s "$work/want.svg" "$work/got.svg" || fail "image/svg+xml differs from the 
 
 # One selection for each input event: no serial set twice.
 serials=$(grep -o 'wl_data_device@[0-9]*\.set_selection(wl_data_source@[0-9]*, [0-9]*)' \
-    "$work/wayland.log" | sed 's/.*, \([0-9]*\))/\1/')
+    "$work"/wayland-*.log | sed 's/.*, \([0-9]*\))/\1/')
 [ -n "$serials" ] || fail "no selection set"
 twice=$(sort <<<"$serials" | uniq -d)
 [ -z "$twice" ] || fail "selections set more than once for the serials: $twice"
