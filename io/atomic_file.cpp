@@ -8,18 +8,11 @@
 #include <unistd.h>
 
 bool writeFileAtomically(const QString &path, QByteArrayView bytes, QString &error) {
-    const OutputTarget target = outputTarget(path);
-    switch (target.kind) {
-    case OutputTarget::Kind::Refused:
-        error = target.error;
-        return false;
-    case OutputTarget::Kind::Stream:
-        return writeToStream(target.path, bytes, error);
-    case OutputTarget::Kind::New:
-    case OutputTarget::Kind::File:
-        break;
-    }
-    QSaveFile file(target.path);
+    bool streamed = false;
+    const std::optional<QString> file_path = fileToWriteWhole(path, bytes, streamed, error);
+    if (!file_path)
+        return streamed;
+    QSaveFile file(*file_path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
         return false;

@@ -103,18 +103,12 @@ OutputFolder::Outcome OutputFolder::writeEntry(const QByteArray &name, const QBy
 // folder, the link kept.
 OutputFolder::Outcome OutputFolder::writeOther(const QByteArray &name, const QByteArray &bytes,
                                                bool keep_unchanged, QString &error) {
-    const OutputTarget target = outputTarget(path_ + u'/' + QFile::decodeName(name));
-    switch (target.kind) {
-    case OutputTarget::Kind::Refused:
-        error = target.error;
-        return Outcome::Failed;
-    case OutputTarget::Kind::Stream:
-        return writeToStream(target.path, bytes, error) ? Outcome::Written : Outcome::Failed;
-    case OutputTarget::Kind::New:
-    case OutputTarget::Kind::File:
-        break;
-    }
-    const QFileInfo file(target.path);
+    bool written = false;
+    const std::optional<QString> file_path =
+        fileToWriteWhole(path_ + u'/' + QFile::decodeName(name), bytes, written, error);
+    if (!file_path)
+        return written ? Outcome::Written : Outcome::Failed;
+    const QFileInfo file(*file_path);
     OutputFolder folder(file.absolutePath());
     if (!folder.isOpen()) {
         error = folder.openError();
@@ -223,18 +217,11 @@ int OutputFolder::replace(const QByteArray &name, const QByteArray &bytes) {
 }
 
 bool writeOutputFile(const QString &path, const QByteArray &bytes, QString &error) {
-    const OutputTarget target = outputTarget(path);
-    switch (target.kind) {
-    case OutputTarget::Kind::Refused:
-        error = target.error;
-        return false;
-    case OutputTarget::Kind::Stream:
-        return writeToStream(target.path, bytes, error);
-    case OutputTarget::Kind::New:
-    case OutputTarget::Kind::File:
-        break;
-    }
-    const QFileInfo file(target.path);
+    bool written = false;
+    const std::optional<QString> file_path = fileToWriteWhole(path, bytes, written, error);
+    if (!file_path)
+        return written;
+    const QFileInfo file(*file_path);
     if (file.fileName().isEmpty()) { // "name/": a folder that is not there
         error = QStringLiteral("Names a folder, not a file");
         return false;

@@ -150,6 +150,24 @@ OutputTarget outputTarget(const QString &name) {
     }
 }
 
+std::optional<QString> fileToWriteWhole(const QString &name, QByteArrayView bytes, bool &written,
+                                        QString &error) {
+    const OutputTarget target = outputTarget(name);
+    switch (target.kind) {
+    case OutputTarget::Kind::Refused:
+        error = target.error;
+        written = false;
+        return std::nullopt;
+    case OutputTarget::Kind::Stream:
+        written = writeToStream(target.path, bytes, error);
+        return std::nullopt;
+    case OutputTarget::Kind::New:
+    case OutputTarget::Kind::File:
+        break;
+    }
+    return target.path;
+}
+
 bool writeToStream(const QString &path, QByteArrayView bytes, QString &error) {
     const QByteArray name = QFile::encodeName(path);
     if (const int open_file = openFileNumber(name); open_file >= 0) {

@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 struct OutputTarget {
     enum class Kind {
@@ -30,6 +31,13 @@ OutputTarget outputTarget(const QString &name);
 // redirection does. False, with the reason in `error`, when it cannot be
 // opened or a write fails (a full device, a reader gone).
 bool writeToStream(const QString &path, QByteArrayView bytes, QString &error);
+
+// Follows the rule for `name` as far as it decides alone: a refused name
+// fails with its reason and a stream is written to, both setting `written`
+// and returning nothing; a new or existing file returns the path to write
+// whole, which is the caller's to do.
+std::optional<QString> fileToWriteWhole(const QString &name, QByteArrayView bytes, bool &written,
+                                        QString &error);
 
 // Writes all of `bytes` to the open file `fd`, again after an interrupted or
 // short write; returns 0 or the system's error number.
