@@ -21,8 +21,10 @@ import zipfile
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from office_user import SOFFICE, soffice  # noqa: E402
+
 PROGRAM, BIN_DIR = sys.argv[1], sys.argv[2]
-SOFFICE = shutil.which("soffice")
 
 TOP = "pos dia .010 M | A | B | C"
 COMPOSITE = TOP + " ; dia .004 M | A"
@@ -66,17 +68,6 @@ INKED = 96  # least ink (0..255) that counts
 def render(fmt, size, scale, out):
     subprocess.run([PROGRAM, "render", "--format", fmt, "--size", str(size), "--scale",
                     str(scale), "-o", out, COMPOSITE], check=True, timeout=60)
-
-
-def soffice(home, args, cwd):
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"))
-    env.pop("FONTCONFIG_FILE", None)
-    profile = "file://" + os.path.join(home, "lo-profile")
-    run = subprocess.run([SOFFICE, f"-env:UserInstallation={profile}", "--headless"] + args,
-                         env=env, cwd=cwd, capture_output=True, text=True, timeout=300)
-    return run.returncode, (run.stdout + run.stderr).strip()
 
 
 def points(length):

@@ -10,15 +10,16 @@ usage: test_libreoffice.py BIN_DIR
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from office_user import SOFFICE, soffice  # noqa: E402
+
 BIN_DIR = sys.argv[1]
-SOFFICE = shutil.which("soffice")
 
 FRAME = [0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED]
 WELD = [0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102]
@@ -76,20 +77,12 @@ def export(home, style, out_dir):
     doc = os.path.join(out_dir, f"symbols-{style}.fodt")
     with open(doc, "w", encoding="utf-8") as f:
         f.write(DOCUMENT.format(frame="".join(map(chr, FRAME)), weld="".join(map(chr, WELD))))
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"))
-    env.pop("FONTCONFIG_FILE", None)
-    profile = "file://" + os.path.join(home, "lo-profile")
-    run = subprocess.run([SOFFICE, f"-env:UserInstallation={profile}", "--headless",
-                          "--convert-to", "png", "--outdir", out_dir, doc], env=env,
-                         capture_output=True, text=True, timeout=120)
+    code, said = soffice(home, ["--convert-to", "png", "--outdir", out_dir, doc], timeout=120)
     png = os.path.join(out_dir, f"symbols-{style}.png")
-    said = (run.stdout + run.stderr).strip()
     if "no export filter" in said:
         raise MissingTool("LibreOffice has no PNG export filter: install libreoffice-draw-nogui")
-    if run.returncode != 0 or not os.path.exists(png):
-        raise MissingTool(f"LibreOffice made no PNG (exit {run.returncode}): {said}")
+    if code != 0 or not os.path.exists(png):
+        raise MissingTool(f"LibreOffice made no PNG (exit {code}): {said}")
     return Image.open(png).convert("L")
 
 
