@@ -187,7 +187,9 @@ def extended(process, all_around):
         r = 0.8 * (left[1] - vertex[1]) / 3
         out += draw.circle(vertex[0], vertex[1] + r / math.sin(math.radians(30)), r)
     if all_around:
+        # The bar's half columns reach into the circle; the bar meets it inside.
         out += draw.circle(top[0], top[1], AROUND_R)
+        out += draw.bar((top[0] - AROUND_R, BAR), top)
     return out
 
 
