@@ -3,6 +3,7 @@
 #include "companion_page.h"
 #include "companion_text.h"
 #include "main_window.h"
+#include "status_line.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -124,6 +125,8 @@ private slots:
                  compose_companion(DatumFeature{QStringLiteral("I"), false}));
         QCOMPARE(child<QLineEdit>(form, "DatumLetter")->text(), QStringLiteral("I"));
         QVERIFY(child<QLabel>(form, "CompanionFindings")->toolTip().contains(u"I, O and Q"));
+        QCOMPARE(child<StatusLine>(form, "StatusLine")->message(),
+                 QStringLiteral("Copied: datum I"));
 
         auto *surface = child<QLineEdit>(form, "CompanionEntry");
         surface->setText(QStringLiteral("surface removal Ra 32 uin"));

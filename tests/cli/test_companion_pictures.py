@@ -196,6 +196,49 @@ class CompanionPictures(unittest.TestCase):
                     self.assertGreater(lightest, 0.8)
 
 
+class CompanionCommands(unittest.TestCase):
+    """check and the text formats take the symbols beside a frame too."""
+
+    def run_program(self, *args):
+        return subprocess.run([PROGRAM, *args], capture_output=True, text=True, timeout=60)
+
+    def test_check_rates_by_standard(self):
+        cases = [
+            ("asme", "surface removal Ra 32 uin", 0, ""),
+            ("iso", "surface removal Ra 32 uin", 1,
+             "error: ISO gives surface texture values in micrometres, not microinches. "
+             "[surface.microinch]\n"),
+            ("asme", "surface removal 63", 0,
+             "note: The value has no parameter: ISO requires its name (Ra 0.8); ASME Y14.36 "
+             "reads a bare value as Ra. [surface.value-without-parameter]\n"),
+            ("iso", "target 2", 1,
+             "error: A datum target's number needs its datum letter before it (A1). "
+             "[target.letter-missing]\n"),
+            ("asme", "datum Q", 1,
+             "error: I, O and Q are not used as datum letters. [datum.letter]\n"),
+        ]
+        for standard, callout, status, output in cases:
+            with self.subTest(standard=standard, callout=callout):
+                r = self.run_program("check", "--standard", standard, callout)
+                self.assertEqual((r.returncode, r.stdout), (status, output))
+
+    def test_words_and_json(self):
+        r = self.run_program("render", "--format", "unicode", "SURFACE Ra 0.8 removal lay perp")
+        self.assertEqual(r.stdout, "surface removal Ra 0.8 lay ⊥\n")
+        r = self.run_program("render", "--format", "json", "target B2 ⌀12.5")
+        self.assertIn('"kind": "datum target"', r.stdout)
+        self.assertIn('"text": "target B2 dia 12.5"', r.stdout)
+        r = self.run_program("render", "--format", "text", "basic 25.4")
+        self.assertEqual(r.stdout, "\u00eb\u00f0\u00f3\u00f9\u00f2\u00ed\n")
+
+    def test_unreadable_callout_is_refused(self):
+        r = self.run_program("render", "--format", "svg", "target A1 six")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("“six” is not a target size (6, or 10x20 for an area) at column 11",
+                      r.stderr)
+        self.assertEqual(r.stdout, "")
+
+
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
     unittest.main()
