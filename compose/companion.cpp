@@ -17,6 +17,7 @@ constexpr char16_t target_column = 0xE304;
 constexpr char16_t diameter_half_column = 0xE305;
 constexpr char16_t surface_any = 0xE308; // then the all-around one, and so on per process
 constexpr char16_t bar_half_column = 0xE30E;
+constexpr char16_t framed_comma = 0xE306;
 // The target's circle holds three cells of text in each half.
 constexpr qsizetype circle_cells = 3;
 
@@ -56,7 +57,7 @@ QString framed_chars(const QString &text) {
     QString out;
     for (QChar c : text) {
         if (c == u',')
-            out += QChar(0xE306);
+            out += QChar(framed_comma);
         else if (c.isLetter() && c.toUpper() >= u'A' && c.toUpper() <= u'Z')
             out += QChar(codemap::framed_datum_letter(c.toUpper().unicode()));
         else if (const symbols::Symbol *s = symbols::by_unicode(Family::framed_digits, c.unicode()))

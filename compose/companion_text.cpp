@@ -1,5 +1,7 @@
 #include "companion_text.h"
 
+#include "companion_check.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <vector>
@@ -192,7 +194,8 @@ SurfaceTexture read_surface(Reader &r) {
                      w.column);
             t.requirements.push_back(q);
             limit = SurfaceRequirement::Limit::none;
-        } else if (is_parameter(w.text)) {
+        } else if (is_parameter(w.text) &&
+                   (check::known_surface_parameter(w.text) || w.text.size() == 1)) {
             fail(quoted(w.text) + QStringLiteral(" needs a value"), r.column());
         } else if (w.text[0].isLetter()) {
             method << w.text;

@@ -6,9 +6,12 @@
 #include "status_line.h"
 #include "widgets.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -134,6 +137,10 @@ private slots:
         QVERIFY(child<QLabel>(form, "CompanionFindings")->toolTip().isEmpty());
         child<QComboBox>(form, "StandardCombo")->setCurrentIndex(1);
         QVERIFY(child<QLabel>(form, "CompanionFindings")->toolTip().contains(u"microinches"));
+
+        // Copy as Unicode Text gives the words, for programs without the font.
+        form.findChild<QAction *>(QStringLiteral("CopyUnicodeItem"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("surface removal Ra 32 µin"));
     }
 };
 

@@ -88,6 +88,8 @@ private slots:
             "surface no-removal allowance 2", "surface.allowance", "surface.allowance");
         row("surface basic symbol alone", "surface", "surface", "surface.basic-alone",
             "surface.basic-alone");
+        row("surface, method capitalised", "surface removal Ra 1.6 Ground",
+            "surface removal Ra 1.6 Ground", "", "");
         row("surface waviness, lay C", "surface removal Wt 10 lay C turned",
             "surface removal Wt 10 lay C turned", "", "");
     }
