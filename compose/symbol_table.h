@@ -45,7 +45,7 @@ enum class Family : std::uint8_t {
     weld_text_below,
     reserved,
     datum_feature_leaders,
-    datum_target_parts,
+    datum_target_pieces,
     surface_texture_extended,
     small_text_upper,
     small_text_lower,

@@ -135,14 +135,14 @@ def datum_feature_leaders():
 # further half column adds a piece of the top and bottom too.
 def target_left(code):
     cx = TARGET_END + 3 * HALF_COLUMN
-    return make(code, "Datum target parts", TARGET_END,
+    return make(code, "Datum target pieces", TARGET_END,
                 draw.arc(cx, DIVIDER, TARGET_R, 90, 270),
                 draw.bar((cx - TARGET_R, DIVIDER), (TARGET_END + OVERLAP, DIVIDER)))
 
 
 def target_right(code):
     cx = -3 * HALF_COLUMN
-    return make(code, "Datum target parts", TARGET_END,
+    return make(code, "Datum target pieces", TARGET_END,
                 draw.arc(cx, DIVIDER, TARGET_R, -90, 90),
                 draw.bar((-OVERLAP, DIVIDER), (cx + TARGET_R, DIVIDER)))
 
@@ -151,11 +151,11 @@ def target_column(code, ys):
     pieces = []
     for y in ys:
         pieces += draw.bar((-OVERLAP, y), (HALF_COLUMN + OVERLAP, y))
-    return make(code, "Datum target parts", HALF_COLUMN, pieces)
+    return make(code, "Datum target pieces", HALF_COLUMN, pieces)
 
 
-def datum_target_parts():
-    return keyed("Datum target parts", {
+def datum_target_pieces():
+    return keyed("Datum target pieces", {
         "datum target, left half of the circle": target_left,
         "datum target, right half of the circle": target_right,
         "datum target, half column of the widened circle":
@@ -220,6 +220,6 @@ def framed_comma(code):
 
 
 def drawings():
-    return {**small_text(), **datum_feature_leaders(), **datum_target_parts(),
+    return {**small_text(), **datum_feature_leaders(), **datum_target_pieces(),
             **surface_extended(),
             **keyed("Framed number signs", {"framed comma": framed_comma})}
