@@ -2,6 +2,9 @@
 
 #include "about_box.h"
 #include "clipboard.h"
+#include "companion_check.h"
+#include "companion_page.h"
+#include "companion_text.h"
 #include "data_folder.h"
 #include "design.h"
 #include "font_platform.h"
@@ -36,7 +39,10 @@ using namespace design;
 
 namespace {
 
-enum Page { tolerancePage, symbolsPage, symbols2Page, weldPage, settingsPage };
+enum Page { tolerancePage, symbolsPage, symbols2Page, weldPage, settingsPage, companionPage };
+bool writesTopOnly(int page) {
+    return page == weldPage || page == companionPage;
+}
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption, int x, int w) {
     auto *b = place(new QPushButton(QString::fromLatin1(caption), parent), name, x, 245, w, 25);
@@ -103,6 +109,11 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     pages_->addPage(palettes_[1], QStringLiteral("Symbols2"), 71);
     pages_->addPage(weld_, QStringLiteral("Weld"), 47);
     pages_->addPage(settings_, QStringLiteral("Settings"), 63);
+    companion_ = new CompanionPage;
+    pages_->addPage(companion_, tr("Extras"), 66);
+    pages_->setTabToolTip(companionPage,
+                          tr("Datum feature symbols, datum targets, basic dimensions, "
+                             "surface texture"));
     // The palettes are built when one of their pages is first shown.
     pages_->fitPages(SymbolPalette::buttonExtent());
 
@@ -117,7 +128,7 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     // then the buttons below it. Controls of hidden pages and the hidden line
     // are skipped.
     chainTabOrder(QList<QWidget *>{pages_->tabBar()} + tolerance_->tabChain() + weld_->tabChain() +
-                  settings_->tabChain() +
+                  settings_->tabChain() + companion_->tabChain() +
                   QList<QWidget *>{lines_->edit(Line::Top), lines_->edit(Line::Bottom), clearButton,
                                    clipboardButton, closeButton, lines_->tabBar()});
     buildMenu();
@@ -257,6 +268,8 @@ void MainWindow::wire() {
     connect(weld_, &WeldPage::selectionChanged, doc, &SymbolDocument::setWeld);
     connect(weld_, &WeldPage::selectionChanged, this, &MainWindow::checkWeld);
     connect(weld_, &WeldPage::listClosed, lines_, &LineTabs::focusCurrentLine);
+    connect(companion_, &CompanionPage::companionChanged, doc, &SymbolDocument::setCompanion);
+    connect(companion_, &CompanionPage::companionChanged, this, &MainWindow::checkCompanion);
     for (SymbolPalette *palette : palettes_)
         connect(palette, &SymbolPalette::symbolChosen, this, [this](char16_t code) {
             if (lines_->insertSymbol(code))
@@ -268,6 +281,7 @@ void MainWindow::wire() {
         standard_ = standard;
         checkFrame();
         checkWeld();
+        checkCompanion();
     });
     connect(lines_, &LineTabs::textEdited, doc, &SymbolDocument::setText);
     connect(lines_, &LineTabs::publishAsked, doc, &SymbolDocument::publish);
@@ -281,7 +295,7 @@ void MainWindow::wire() {
     connect(doc, &SymbolDocument::currentLineChanged, lines_, &LineTabs::showCurrentLine);
     connect(doc, &SymbolDocument::compositeModeChanged, this, [this](bool on) {
         tolerance_->setCompositeShown(on);
-        lines_->showComposite(on, pages_->currentIndex() != weldPage);
+        lines_->showComposite(on, !writesTopOnly(pages_->currentIndex()));
         // A composite callout entered as text turns it on, too.
         settings_->showCompositeMode(on);
     });
@@ -307,10 +321,10 @@ void MainWindow::pageShown(int page) {
     if (page == symbolsPage || page == symbols2Page)
         for (SymbolPalette *palette : palettes_)
             palette->buildButtons();
-    // The Weld page writes the Top line only.
-    if (page == weldPage)
+    // The Weld and Companions pages write the Top line only.
+    if (writesTopOnly(page))
         document_.switchLine(Line::Top);
-    lines_->showComposite(document_.compositeMode(), page != weldPage);
+    lines_->showComposite(document_.compositeMode(), !writesTopOnly(page));
     // A palette page has no control that takes keys: the line keeps them.
     if (focusWidget() == pages_->currentWidget())
         lines_->focusCurrentLine();
@@ -374,6 +388,10 @@ void MainWindow::checkFrame() {
     tolerance_->showFindings(check::check_frame(document_.callout(), standard_));
 }
 
+void MainWindow::checkCompanion() {
+    companion_->showFindings(check::check_companion(document_.companion(), standard_));
+}
+
 void MainWindow::checkWeld() {
     weld_->showFindings(check::check_weld(document_.weld(), standard_));
 }
@@ -408,6 +426,21 @@ void MainWindow::enterCallout(const QString &callout) {
         weld_->tabChain().front()->setFocus();
         return;
     }
+    if (text_form::is_companion(callout)) {
+        const text_form::CompanionResult read = text_form::read_companion(callout);
+        if (!read.companion) {
+            tolerance_->showEntryError(read.error);
+            return;
+        }
+        if (too_long(compose_companion(*read.companion)))
+            return;
+        companion_->showCompanion(*read.companion);
+        pages_->setCurrentIndex(companionPage);
+        document_.setCompanion(*read.companion);
+        checkCompanion();
+        companion_->tabChain().front()->setFocus();
+        return;
+    }
     const text_form::FrameResult read = text_form::read_frame(callout);
     if (!read.frame) {
         tolerance_->showEntryError(read.error);
@@ -426,14 +459,18 @@ void MainWindow::copyUnicodeText() {
         const WeldSelection &weld = document_.weld();
         if (weld.front || weld.type || weld.end || !compose_weld(weld).isEmpty())
             text = text_form::weld_text(weld);
+    } else if (pages_->currentIndex() == companionPage) {
+        if (!compose_companion(document_.companion()).isEmpty())
+            text = text_form::companion_text(document_.companion());
     } else {
         text = text_form::unicode_text(document_.callout());
     }
     if (text.isEmpty()) {
         QApplication::beep();
-        status_->showMessage(pages_->currentIndex() == weldPage
-                                 ? tr("Nothing to copy: no weld symbol is chosen")
-                                 : tr("Nothing to copy: no frame is built"));
+        status_->showMessage(
+            pages_->currentIndex() == weldPage ? tr("Nothing to copy: no weld symbol is chosen")
+            : pages_->currentIndex() == companionPage ? tr("Nothing to copy: no symbol is built")
+                                                      : tr("Nothing to copy: no frame is built"));
         // The keys' release in a line would publish over the message.
         shortcutKeys_->swallowReleases();
         return;

@@ -20,6 +20,7 @@ class SymbolPalette;
 class TabControl;
 class TolerancePage;
 class WeldPage;
+class CompanionPage;
 
 // The font folders and install action for this program on this platform.
 FontPlatform programFontPlatform();
@@ -56,6 +57,7 @@ private:
     bool saveSettings();
     void checkFrame();
     void checkWeld();
+    void checkCompanion();
     void enterCallout(const QString &callout);
     void copyUnicodeText();
     void addWindowItems(bool stayOnTop);
@@ -75,6 +77,7 @@ private:
     TolerancePage *tolerance_;
     SymbolPalette *palettes_[2];
     WeldPage *weld_;
+    CompanionPage *companion_;
     SettingsPage *settings_;
     LineTabs *lines_;
     AboutBox *about_;

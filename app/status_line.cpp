@@ -1,5 +1,6 @@
 #include "status_line.h"
 
+#include "companion_text.h"
 #include "text_form.h"
 
 #include <QPainter>
@@ -49,5 +50,7 @@ QString StatusLine::publishSummary(const SymbolDocument &document, const QImage 
     const WeldSelection &weld = document.weld();
     if (top == without_nulls(compose_weld(weld)))
         return tr("Copied: %1").arg(text_form::weld_text(weld));
+    if (top == compose_companion(document.companion()))
+        return tr("Copied: %1").arg(text_form::companion_text(document.companion()));
     return tr("Copied the Top line (%n characters)", nullptr, int(top.size()));
 }

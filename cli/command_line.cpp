@@ -4,6 +4,8 @@
 #include "characteristics.h"
 #include "clipboard.h"
 #include "codemap.h"
+#include "companion_check.h"
+#include "companion_text.h"
 #include "folder_writer.h"
 #include "frame_check.h"
 #include "output_target.h"
@@ -49,11 +51,14 @@ const char *usage_text = R"(Usage:
   sorvik-wizard check [--standard asme|iso] --batch FILE
   sorvik-wizard --help | --version
 
-A callout is a tolerance frame or a welding symbol. A frame in the text form,
+A callout is a tolerance frame, a welding symbol or a symbol beside a frame.
+A frame in the text form,
 "pos dia .005 M | A | B | C", or in Unicode pipe text, "|⌖|⌀.005Ⓜ|A|B|C|"; ";"
 starts the lower segment of a composite frame. A welding symbol in words,
 "weld LEFT | TYPE | RIGHT" and its texts, each after its own "|":
 "weld arrow (down-left) | fillet, arrow side | tail | before below 1/4".
+Beside a frame: "datum A", "target A1 dia 6", "basic 25.4",
+"surface removal Ra 0.8 lay ⊥".
 
 --size PT     paste size in whole points, 1 to 1000 (36 by default)
 --scale N     canvas scale, 1 to 16, fractions allowed (1 by default)
@@ -339,32 +344,88 @@ QByteArray weld_json(const WeldSelection &w) {
     return QJsonDocument(QJsonObject{{QStringLiteral("weld"), o}}).toJson(QJsonDocument::Indented);
 }
 
-// A frame or a welding symbol, as read from its text form.
+// A symbol beside a frame: its kind, its fields and its words.
+QJsonObject companion_fields(const DatumFeature &d) {
+    return {{QStringLiteral("kind"), QStringLiteral("datum feature")},
+            {QStringLiteral("letters"), d.letters},
+            {QStringLiteral("open_triangle"), d.open}};
+}
+QJsonObject companion_fields(const DatumTarget &t) {
+    return {{QStringLiteral("kind"), QStringLiteral("datum target")},
+            {QStringLiteral("letters"), t.letters},
+            {QStringLiteral("number"), t.number},
+            {QStringLiteral("dia"), t.dia},
+            {QStringLiteral("size"), t.size}};
+}
+QJsonObject companion_fields(const BasicDimension &b) {
+    return {{QStringLiteral("kind"), QStringLiteral("basic dimension")},
+            {QStringLiteral("dia"), b.dia},
+            {QStringLiteral("value"), b.value}};
+}
+QJsonObject companion_fields(const SurfaceTexture &t) {
+    static const char *processes[] = {"any", "removal required", "removal prohibited"};
+    static const char *limits[] = {"", "upper", "lower"};
+    static const char *bounds[] = {"", "max", "min"};
+    QJsonArray requirements;
+    for (const SurfaceRequirement &q : t.requirements)
+        requirements.append(
+            QJsonObject{{QStringLiteral("limit"), QString::fromLatin1(limits[int(q.limit)])},
+                        {QStringLiteral("parameter"), q.parameter},
+                        {QStringLiteral("value"), q.value},
+                        {QStringLiteral("bound"), QString::fromLatin1(bounds[int(q.bound)])}});
+    return {{QStringLiteral("kind"), QStringLiteral("surface texture")},
+            {QStringLiteral("process"), QString::fromLatin1(processes[int(t.process)])},
+            {QStringLiteral("requirements"), requirements},
+            {QStringLiteral("unit"), t.microinch ? QStringLiteral("µin") : QStringLiteral("µm")},
+            {QStringLiteral("lay"), t.lay},
+            {QStringLiteral("all_around"), t.all_around},
+            {QStringLiteral("method"), t.method},
+            {QStringLiteral("allowance"), t.allowance}};
+}
+
+QByteArray companion_json(const Companion &c) {
+    QJsonObject o = std::visit([](const auto &value) { return companion_fields(value); }, c);
+    o[QStringLiteral("text")] = text_form::companion_text(c);
+    return QJsonDocument(QJsonObject{{QStringLiteral("companion"), o}})
+        .toJson(QJsonDocument::Indented);
+}
+
+// A frame, a welding symbol or a symbol beside a frame, as read from its text form.
 struct Callout {
     std::optional<FrameCallout> frame;
     std::optional<WeldSelection> weld;
-    QString error; // when neither reads
+    QString error; // when none reads
+    std::optional<Companion> companion;
+    bool read() const { return frame || weld || companion; }
 };
 
 Callout read_callout_text(const QString &text) {
     if (text.size() > limits::callout_length)
-        return {std::nullopt, std::nullopt,
+        return {std::nullopt,
+                std::nullopt,
                 QStringLiteral("the callout is %1 characters long; a callout may be at most %2 "
                                "(the callout length limit)")
                     .arg(text.size())
-                    .arg(limits::callout_length)};
+                    .arg(limits::callout_length),
+                {}};
     if (text_form::is_weld(text)) {
         text_form::WeldResult r = text_form::read_weld(text);
-        return {std::nullopt, r.weld, r.error};
+        return {std::nullopt, r.weld, r.error, {}};
+    }
+    if (text_form::is_companion(text)) {
+        text_form::CompanionResult r = text_form::read_companion(text);
+        return {std::nullopt, std::nullopt, r.error, r.companion};
     }
     text_form::FrameResult r = text_form::read_frame(text);
-    return {r.frame, std::nullopt, r.error};
+    return {r.frame, std::nullopt, r.error, {}};
 }
 
 // The Top line, and a composite frame's Bottom line.
 std::pair<QString, QString> lines_of(const Callout &c) {
     if (c.weld)
         return {compose_weld(*c.weld), QString()};
+    if (c.companion)
+        return {compose_companion(*c.companion), QString()};
     const FrameCallout &f = *c.frame;
     return {compose_frame(f.upper), f.composite ? compose_frame(f.lower) : QString()};
 }
@@ -373,16 +434,18 @@ std::pair<QString, QString> lines_of(const Callout &c) {
 // line it makes would pass the line length limit.
 Callout read_callout(const QString &text) {
     Callout c = read_callout_text(text);
-    if (!c.frame && !c.weld)
+    if (!c.read())
         return c;
     const auto [top, bottom] = lines_of(c);
     if (const qsizetype longest = std::max(top.size(), bottom.size());
         longest > limits::callout_length)
-        return {std::nullopt, std::nullopt,
+        return {std::nullopt,
+                std::nullopt,
                 QStringLiteral("the callout makes a line of %1 characters; a line holds at most "
                                "%2 (the line length limit)")
                     .arg(longest)
-                    .arg(limits::callout_length)};
+                    .arg(limits::callout_length),
+                {}};
     return c;
 }
 
@@ -411,13 +474,17 @@ QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArra
     if (o.format == u"text")
         bytes = (bottom.isEmpty() ? top : top + u'\n' + bottom).toUtf8() + '\n';
     else if (o.format == u"unicode")
-        bytes =
-            (c.weld ? text_form::weld_text(*c.weld) : text_form::unicode_text(*c.frame)).toUtf8() +
-            '\n';
+        bytes = (c.weld        ? text_form::weld_text(*c.weld)
+                 : c.companion ? text_form::companion_text(*c.companion)
+                               : text_form::unicode_text(*c.frame))
+                    .toUtf8() +
+                '\n';
     else if (o.format == u"html")
         bytes = line_html(top, symbol_font_family, o.size) + '\n';
     else if (o.format == u"json")
-        bytes = c.weld ? weld_json(*c.weld) : frame_json(*c.frame);
+        bytes = c.weld        ? weld_json(*c.weld)
+                : c.companion ? companion_json(*c.companion)
+                              : frame_json(*c.frame);
     else // the same bytes the clipboard offers
         return picture_bytes(o.format == u"svg" ? PictureType::svg : PictureType::png,
                              picture_input(c, top, bottom, o), drawing.renderer, drawing.svg,
@@ -524,7 +591,7 @@ int render(const Options &o) {
     }
     if (o.batch.isEmpty()) {
         const Callout c = read_callout(o.callouts.first());
-        if (!c.frame && !c.weld) {
+        if (!c.read()) {
             err() << "sorvik-wizard: " << shown(c.error) << "\n";
             return 2;
         }
@@ -584,7 +651,7 @@ int render(const Options &o) {
         }
         named.insert(name, line.number);
         const Callout c = read_callout(line.text.mid(tab + 1));
-        if (!c.frame && !c.weld) {
+        if (!c.read()) {
             err() << where() << "error: " << shown(c.error) << "\n";
             status = 2;
             continue;
@@ -640,14 +707,15 @@ int check_callouts(const Options &o) {
                   : QString();
         const Callout c = callout.error.isEmpty()
                               ? read_callout(callout.text)
-                              : Callout{std::nullopt, std::nullopt, callout.error};
-        if (!c.frame && !c.weld) {
+                              : Callout{std::nullopt, std::nullopt, callout.error, {}};
+        if (!c.read()) {
             out() << where << "error: " << shown(c.error) << "\n";
             unreadable = true;
             continue;
         }
-        const auto findings = c.weld ? check::check_weld(*c.weld, o.standard)
-                                     : check::check_frame(*c.frame, o.standard);
+        const auto findings = c.weld        ? check::check_weld(*c.weld, o.standard)
+                              : c.companion ? check::check_companion(*c.companion, o.standard)
+                                            : check::check_frame(*c.frame, o.standard);
         for (const check::Finding &f : findings) {
             out() << where << severity_word(f.severity) << ": "
                   << (f.segment == check::Segment::Lower ? "Lower segment: " : "") << f.message

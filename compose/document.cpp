@@ -74,6 +74,13 @@ void SymbolDocument::setWeld(const WeldSelection &weld) {
     publish();
 }
 
+void SymbolDocument::setCompanion(const Companion &companion) {
+    companion_ = companion;
+    texts_[index(Line::Top)] = compose_companion(companion);
+    emit lineChanged(Line::Top, LineChange::weld);
+    publish();
+}
+
 void SymbolDocument::store(Line line) {
     stored_[index(line)] = {frame_, text(line)};
     stored_composite_ = composite_;

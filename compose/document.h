@@ -4,6 +4,7 @@
 // reads it. It knows no widgets.
 #pragma once
 
+#include "companion.h"
 #include "frame.h"
 #include "weld.h"
 
@@ -56,6 +57,8 @@ public:
     int pasteSize() const { return paste_size_; } // 0 when none is chosen
     // The weld builder's selection, as last set.
     const WeldSelection &weld() const { return weld_; }
+    // The Companions page's symbol, as last set.
+    const Companion &companion() const { return companion_; }
 
     // A line as the user edited it (typing, a palette symbol, a paste).
     void setText(Line line, const QString &text) { texts_[index(line)] = text; }
@@ -70,6 +73,9 @@ public:
     void setCallout(const FrameCallout &callout);
     // The weld builder's selection: rebuilds the Top line and publishes.
     void setWeld(const WeldSelection &weld);
+    // The Companions page's symbol: rebuilds the Top line, as the weld
+    // builder does, and publishes.
+    void setCompanion(const Companion &companion);
     // Makes `line` current: the line left is stored unless it is empty, and
     // `line` comes back as stored. Publishes nothing.
     void switchLine(Line line);
@@ -104,6 +110,7 @@ private:
     std::array<StoredLine, 2> stored_;
     char16_t stored_composite_ = 0;
     WeldSelection weld_;
+    Companion companion_;
     bool composite_mode_ = false;
     int paste_size_ = 0;
 };

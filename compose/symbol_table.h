@@ -44,6 +44,12 @@ enum class Family : std::uint8_t {
     weld_text_above,
     weld_text_below,
     reserved,
+    datum_feature_leaders,
+    datum_target_pieces,
+    surface_texture_extended,
+    small_text_upper,
+    small_text_lower,
+    small_text_above,
 };
 // "Framed characteristics", "Weld types": the family's name in the font's manifest.
 QString family_name(Family family);

@@ -72,6 +72,23 @@ int main(int argc, char *argv[]) {
         std::printf("%s\n", qPrintable(file));
     }
 
+    // The Companions page, one symbol of each kind typed into its quick entry.
+    control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(5);
+    for (const auto &[name, callout] :
+         {std::pair{"companions-datum", "datum A"},
+          std::pair{"companions-target", "target A1 dia 6"},
+          std::pair{"companions-basic", "basic 25.4"},
+          std::pair{"companions-surface", "surface removal Ra 0.8 lay ⊥"}}) {
+        auto *entry = control<QLineEdit>(form, "CompanionEntry");
+        entry->setText(QString::fromUtf8(callout));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QTest::qWait(100);
+        const QString file = out.filePath(QStringLiteral("%1.png").arg(QLatin1String(name)));
+        if (!form.grab().save(file))
+            return 1;
+        std::printf("%s\n", qPrintable(file));
+    }
+
     // Open lists: each symbol's name beside it, the excluded datum letters
     // greyed; and the menu.
     const struct {

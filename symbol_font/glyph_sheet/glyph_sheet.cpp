@@ -5,6 +5,7 @@
 // The optional arguments narrow the sheet to some families at a larger size,
 // for close review.
 #include "codemap_manifest.h"
+#include "companion_text.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -86,7 +87,7 @@ int main(int argc, char **argv) {
     const int cell_w = pixels * 11 / 4;
     const int cell_h = pixels * 3 / 2 + 44;
     const int rows = int((entries.size() + columns - 1) / columns);
-    const int composed_h = 2 * (pixels * 2 + 40) + 80;
+    const int composed_h = 3 * (pixels * 2 + 40) + 80;
     const int width = columns * cell_w + 40;
     const int height = 60 + rows * cell_h + composed_h;
 
@@ -123,13 +124,21 @@ int main(int argc, char **argv) {
     big.setPixelSize(pixels * 2);
     int y = 60 + rows * cell_h + 20;
     p.setFont(label);
-    p.drawText(QPointF(20, y + 12), QStringLiteral("Composed frame and welding symbol:"));
+    p.drawText(QPointF(20, y + 12),
+               QStringLiteral("Composed frame, welding symbol and symbols beside a frame:"));
     const QString frame = text_of(
         {0xEB, 0xFB, 0xEC, 0xE0, 0xF9, 0xEE, 0xEE, 0xF3, 0xDE, 0xEC, 0xC0, 0xEC, 0xC1, 0xDE, 0xED});
     const QString weld =
         text_of({0x013F, 0x0227, 0x0225, 0x022A, 0x0123, 0x0228, 0x0223, 0x0229, 0x0102});
     draw_glyphs(p, big, 40, y + 30 + pixels * 2, frame, false);
     draw_glyphs(p, big, 40, y + 70 + pixels * 4, weld, false);
+    QString companions;
+    for (const char *callout :
+         {"datum A", "target A1 dia 6", "basic 25.4", "surface removal Ra 0.8 lay ⊥"})
+        companions +=
+            compose_companion(*text_form::read_companion(QString::fromUtf8(callout)).companion) +
+            QStringLiteral("  ");
+    draw_glyphs(p, big, 40, y + 110 + pixels * 6, companions, false);
     p.end();
     if (!image.save(QString::fromLocal8Bit(argv[3]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);

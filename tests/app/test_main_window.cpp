@@ -105,7 +105,8 @@ private slots:
         QStringList pages;
         for (int i = 0; i < ui.SymbolTabControl->count(); ++i)
             pages << ui.SymbolTabControl->tabText(i);
-        QCOMPARE(pages, QStringList({"Tolerance", "Symbols", "Symbols2", "Weld", "Settings"}));
+        QCOMPARE(pages,
+                 QStringList({"Tolerance", "Symbols", "Symbols2", "Weld", "Settings", "Extras"}));
         const QStringList menu{"About", "Quit", "Install Font"};
         QCOMPARE(ui.MenuItem2->text() + u'|' + ui.MenuItem4->text() + u'|' + ui.MenuItem5->text(),
                  menu.join(u'|'));
