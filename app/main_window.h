@@ -57,6 +57,7 @@ private:
     void checkFrame();
     void checkWeld();
     void enterCallout(const QString &callout);
+    void enterModelFrame(const QString &callout, const QString &builderError);
     void copyUnicodeText();
     void addWindowItems(bool stayOnTop);
     void setStayOnTop(bool on);
