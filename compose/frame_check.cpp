@@ -224,7 +224,7 @@ const Rule<Line> line_rules[] = {
      [](const Line &l) { return (l.condition & U) && !profile(l.kind); },
      "Unequally disposed Ⓤ goes only with a profile tolerance.",
      "ASME Y14.5: unequally disposed profile"},
-    {"modifier.unequal-value", Warning, Warning,
+    {"modifier.unequal-value", Warning, Off,
      [](const Line &l) {
          return (l.condition & U) && !entry_value(l, frame_model::Entry::unequally_disposed);
      },
@@ -288,8 +288,7 @@ const Rule<Line> entry_rules[] = {
      "UZ is ISO 1101's offset zone: ASME Y14.5 writes Ⓤ and the amount toward the outside of "
      "the material.",
      "ASME Y14.5: unequally disposed profile"},
-    {"standard.asme-unequal", Off, Warning,
-     [](const Line &l) { return has(l, {Entry::unequally_disposed}); },
+    {"standard.asme-unequal", Off, Warning, [](const Line &l) { return (l.condition & U) != 0; },
      "Ⓤ is ASME Y14.5's: ISO 1101 writes UZ and a signed offset (UZ+0.2).",
      "ISO 1101: specified offset zone"},
     {"standard.iso-modifier", Warning, Off, [](const Line &l) { return has(l, iso_zone_entries); },
@@ -540,12 +539,16 @@ std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard) {
     std::vector<Finding> out;
     const bool composite = frame.composite && frame.composite_symbol != 0;
     const char16_t shared = composite ? frame.composite_symbol : 0;
+    // The entries' rules that a builder's frame can meet (Ⓤ under ISO) apply too.
     const Line upper = read_line(frame.upper, shared, false);
-    if (!upper.empty)
+    if (!upper.empty) {
         apply(line_rules, upper, standard, Segment::Upper, out);
+        apply(entry_rules, upper, standard, Segment::Upper, out);
+    }
     const Line lower = read_line(frame.lower, shared, composite);
     if (frame.composite && !lower.empty) {
         apply(line_rules, lower, standard, Segment::Lower, out);
+        apply(entry_rules, lower, standard, Segment::Lower, out);
         if (composite)
             apply(composite_rules, Composite{kind_of(shared), upper, lower}, standard,
                   Segment::Both, out);

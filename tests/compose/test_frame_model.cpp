@@ -176,6 +176,15 @@ private slots:
         }
     }
 
+    // The builder's Ⓤ under ISO: named with ISO's UZ, not asked for Ⓤ's amount.
+    void builder_unequally_disposed_under_each_standard() {
+        const FrameCallout builder = *text_form::read_frame(QStringLiteral("sp 0.1 U | A")).frame;
+        QCOMPARE(rule_ids(check::check_frame(builder, check::Standard::AsmeY14_5_2018)),
+                 QStringLiteral("modifier.unequal-value"));
+        QCOMPARE(rule_ids(check::check_frame(builder, check::Standard::Iso1101)),
+                 QStringLiteral("standard.asme-unequal"));
+    }
+
     void unreadable_callouts_name_the_word_data() {
         QTest::addColumn<QString>("callout");
         QTest::addColumn<QString>("error");
