@@ -451,6 +451,8 @@ void MainWindow::enterModelFrame(const QString &callout, const QString &builderE
             return;
         }
     document_.setComposedFrame(lines, composed.composite_symbol);
+    enteredFrame_ = read.frame;
+    enteredTop_ = document_.text(Line::Top);
     tolerance_->entryTaken();
     tolerance_->showFindings(check::check_frame(*read.frame, standard_));
 }
@@ -461,6 +463,8 @@ void MainWindow::copyUnicodeText() {
         const WeldSelection &weld = document_.weld();
         if (weld.front || weld.type || weld.end || !compose_weld(weld).isEmpty())
             text = text_form::weld_text(weld);
+    } else if (enteredFrame_ && document_.text(Line::Top) == enteredTop_) {
+        text = frame_text::unicode_text(*enteredFrame_);
     } else {
         text = text_form::unicode_text(document_.callout());
     }

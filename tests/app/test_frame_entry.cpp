@@ -75,6 +75,19 @@ private slots:
         QCOMPARE(ui.TopDisplayEdit->text(), QStringLiteral("4X ") + l.lines[0] + u' ' + l.below);
     }
 
+    // Copy as Unicode Text writes the entered frame while the line holds it.
+    void copy_as_unicode_text_writes_the_entered_frame() {
+        enter(QStringLiteral("cr 0.1 | A-B"));
+        auto *copy = form->findChild<QAction *>(QStringLiteral("CopyUnicodeItem"));
+        QVERIFY(copy);
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("|↗|0.1|A-B|"));
+        // Once the builder rebuilds the line, the builder's frame is copied.
+        enter(QStringLiteral("flat .01"));
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("|⏥|.01|"));
+    }
+
     // Two segments: composite mode on, both lines and the composite symbol.
     void a_composite_frame_with_a_common_datum_fills_both_lines() {
         enter(QStringLiteral("pos dia 0.3 M P 12 | A-B | C ; dia 0.1 M | A-B"));
