@@ -9,6 +9,7 @@
 #include "design.h"
 #include "font_platform.h"
 #include "frame.h"
+#include "frame_text.h"
 #include "line_tabs.h"
 #include "save_picture.h"
 #include "settings_file.h"
@@ -443,7 +444,7 @@ void MainWindow::enterCallout(const QString &callout) {
     }
     const text_form::FrameResult read = text_form::read_frame(callout);
     if (!read.frame) {
-        tolerance_->showEntryError(read.error);
+        enterModelFrame(callout, read.error);
         return;
     }
     if (too_long(compose_frame(read.frame->upper)) ||
@@ -451,6 +452,42 @@ void MainWindow::enterCallout(const QString &callout) {
         return;
     document_.setCallout(*read.frame);
     tolerance_->entryTaken();
+}
+
+// A frame with entries the builder cannot show goes into the lines as
+// composed, with its findings; the builder is emptied.
+void MainWindow::enterModelFrame(const QString &callout, const QString &builderError) {
+    const frame_text::Result read = frame_text::read(callout);
+    if (!read.frame) {
+        tolerance_->showEntryError(builderError);
+        return;
+    }
+    const frame_model::Lines composed = frame_model::compose(*read.frame);
+    QStringList lines(composed.lines.begin(), composed.lines.end());
+    if (lines.size() > 2) {
+        tolerance_->showEntryError(tr("The window shows two segments, on the Top and Bottom "
+                                      "lines; this frame has %1.")
+                                       .arg(lines.size()));
+        return;
+    }
+    if (!composed.above.isEmpty())
+        lines.first().prepend(composed.above + u' ');
+    lines.first().prepend(composed.before);
+    if (!composed.below.isEmpty())
+        lines.first() += u' ' + composed.below;
+    for (const QString &line : lines)
+        if (line.size() > max_line_length) {
+            tolerance_->showEntryError(tr("The callout makes a line of %1 characters; a line "
+                                          "holds at most %2 (the line length limit).")
+                                           .arg(line.size())
+                                           .arg(max_line_length));
+            return;
+        }
+    document_.setComposedFrame(lines, composed.composite_symbol);
+    enteredFrame_ = read.frame;
+    enteredTop_ = document_.text(Line::Top);
+    tolerance_->entryTaken();
+    tolerance_->showFindings(check::check_frame(*read.frame, standard_));
 }
 
 void MainWindow::copyUnicodeText() {
@@ -462,6 +499,8 @@ void MainWindow::copyUnicodeText() {
     } else if (pages_->currentIndex() == companionPage) {
         if (!compose_companion(document_.companion()).isEmpty())
             text = text_form::companion_text(document_.companion());
+    } else if (enteredFrame_ && document_.text(Line::Top) == enteredTop_) {
+        text = frame_text::unicode_text(*enteredFrame_);
     } else {
         text = text_form::unicode_text(document_.callout());
     }

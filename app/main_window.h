@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class AboutBox;
 class LineTabs;
@@ -59,6 +60,7 @@ private:
     void checkWeld();
     void checkCompanion();
     void enterCallout(const QString &callout);
+    void enterModelFrame(const QString &callout, const QString &builderError);
     void copyUnicodeText();
     void addWindowItems(bool stayOnTop);
     void setStayOnTop(bool on);
@@ -85,5 +87,9 @@ private:
     QAction *stayOnTop_ = nullptr;
     StatusLine *status_ = nullptr;
     qint64 shownPictureKey_ = 0; // the picture the status line last reported
+    // The frame last entered that the builder cannot show, and the Top line
+    // it made: Copy as Unicode Text writes it while the line is unchanged.
+    std::optional<frame_model::Frame> enteredFrame_;
+    QString enteredTop_;
     bool centred_ = false;
 };

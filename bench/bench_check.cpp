@@ -1,6 +1,7 @@
 // Reading a callout and checking a frame, as quick entry and every builder
 // change do.
 #include "frame_check.h"
+#include "frame_text.h"
 #include "text_form.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,34 @@ void check_frame(benchmark::State &state) {
         benchmark::DoNotOptimize(check::check_frame(frame, check::Standard::AsmeY14_5_2018));
 }
 BENCHMARK(check_frame);
+
+// A frame with entries of both standards: a projected zone with its height,
+// a common datum and a datum with the translation modifier.
+const QString model_callout = QStringLiteral("|⌖|⌀0.3ⓂⓅ12|A-B|C▷|D[u,v]|");
+
+void read_model_callout(benchmark::State &state) {
+    const auto r = frame_text::read(model_callout);
+    if (!r.frame || frame_text::unicode_text(*r.frame) != model_callout) {
+        state.SkipWithError("wrong output");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frame_text::read(model_callout));
+}
+BENCHMARK(read_model_callout);
+
+void check_model_frame(benchmark::State &state) {
+    // Findings from the builder's rules and the entries' rules.
+    const frame_model::Frame frame =
+        *frame_text::read(QStringLiteral("pos sdia 0.3 M L P | A M-B | A ; 0.5/25 DYN | C")).frame;
+    if (check::check_frame(frame, check::Standard::Iso1101).size() < 4) {
+        state.SkipWithError("wrong output");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(check::check_frame(frame, check::Standard::Iso1101));
+}
+BENCHMARK(check_model_frame);
 
 } // namespace
 

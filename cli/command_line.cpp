@@ -8,6 +8,7 @@
 #include "companion_text.h"
 #include "folder_writer.h"
 #include "frame_check.h"
+#include "frame_text.h"
 #include "output_target.h"
 #include "picture_png.h"
 #include "picture_svg.h"
@@ -396,8 +397,84 @@ struct Callout {
     std::optional<WeldSelection> weld;
     QString error; // when none reads
     std::optional<Companion> companion;
-    bool read() const { return frame || weld || companion; }
+    // A frame with entries the builder's selections cannot hold.
+    std::optional<frame_model::Frame> model;
+    bool read() const { return frame || weld || companion || model; }
 };
+
+// A model frame's lines: the all-around or all-over sign and the count before
+// the first segment, the between sign after it; one line a segment.
+QStringList model_lines(const frame_model::Frame &frame) {
+    const frame_model::Lines l = frame_model::compose(frame);
+    QStringList out(l.lines.begin(), l.lines.end());
+    if (out.isEmpty())
+        return out;
+    if (!l.above.isEmpty())
+        out.first().prepend(l.above + u' ');
+    out.first().prepend(l.before);
+    if (!l.below.isEmpty())
+        out.first() += u' ' + l.below;
+    return out;
+}
+
+QByteArray model_json(const frame_model::Frame &f) {
+    QJsonArray segments;
+    for (std::size_t n = 0; n < f.segments.size(); ++n) {
+        const frame_model::Segment &s = f.segments[n];
+        QJsonObject o;
+        for (const codemap::Characteristic &c : codemap::characteristics())
+            if (c.kind == frame_model::characteristic(f, n))
+                o[QStringLiteral("characteristic")] = QString::fromLatin1(c.name);
+        static const char *shapes[] = {"", "diameter", "spherical diameter"};
+        if (s.tolerance.shape != frame_model::ZoneShape::none)
+            o[QStringLiteral("zone")] = QString::fromLatin1(shapes[int(s.tolerance.shape)]);
+        o[QStringLiteral("tolerance")] = s.tolerance.value;
+        if (!s.tolerance.unit_length.isEmpty())
+            o[s.tolerance.unit_area ? QStringLiteral("per_unit_area")
+                                    : QStringLiteral("per_unit_length")] = s.tolerance.unit_length;
+        QJsonArray entries;
+        for (const frame_model::CellEntry &e : s.tolerance.entries) {
+            QJsonObject entry{
+                {QStringLiteral("entry"), QString::fromLatin1(frame_model::info(e.entry).name)}};
+            if (!e.value.isEmpty())
+                entry[QStringLiteral("value")] = e.value;
+            if (!e.second.isEmpty())
+                entry[QStringLiteral("second")] = e.second;
+            entries.append(entry);
+        }
+        o[QStringLiteral("entries")] = entries;
+        QJsonArray datums;
+        for (const frame_model::DatumCell &cell : s.datums) {
+            QJsonArray letters;
+            for (const frame_model::DatumLetter &d : cell.letters) {
+                static const char *conditions[] = {"", "M", "L", "S"};
+                QJsonObject letter{{QStringLiteral("letter"), QString(QChar(d.letter))}};
+                if (d.condition != frame_model::DatumCondition::none)
+                    letter[QStringLiteral("modifier")] =
+                        QString::fromLatin1(conditions[int(d.condition)]);
+                if (d.translation)
+                    letter[QStringLiteral("translation")] = true;
+                if (!d.brackets.isEmpty())
+                    letter[QStringLiteral("brackets")] = d.brackets;
+                letters.append(letter);
+            }
+            datums.append(letters);
+        }
+        o[QStringLiteral("datums")] = datums;
+        segments.append(o);
+    }
+    QJsonObject o{{QStringLiteral("segments"), segments},
+                  {QStringLiteral("composite"), f.composite}};
+    if (f.beside.count > 0)
+        o[QStringLiteral("count")] = f.beside.count;
+    if (f.beside.all_around)
+        o[QStringLiteral("all_around")] = true;
+    if (f.beside.all_over)
+        o[QStringLiteral("all_over")] = true;
+    if (!f.beside.between_from.isEmpty())
+        o[QStringLiteral("between")] = QJsonArray{f.beside.between_from, f.beside.between_to};
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
 
 Callout read_callout_text(const QString &text) {
     if (text.size() > limits::callout_length)
@@ -407,17 +484,22 @@ Callout read_callout_text(const QString &text) {
                                "(the callout length limit)")
                     .arg(text.size())
                     .arg(limits::callout_length),
+                {},
                 {}};
     if (text_form::is_weld(text)) {
         text_form::WeldResult r = text_form::read_weld(text);
-        return {std::nullopt, r.weld, r.error, {}};
+        return {std::nullopt, r.weld, r.error, {}, {}};
     }
     if (text_form::is_companion(text)) {
         text_form::CompanionResult r = text_form::read_companion(text);
-        return {std::nullopt, std::nullopt, r.error, r.companion};
+        return {std::nullopt, std::nullopt, r.error, r.companion, {}};
     }
     text_form::FrameResult r = text_form::read_frame(text);
-    return {r.frame, std::nullopt, r.error, {}};
+    if (r.frame)
+        return {r.frame, std::nullopt, {}, {}, {}};
+    // What the builder's selections cannot hold: every entry of both standards.
+    frame_text::Result model = frame_text::read(text);
+    return {std::nullopt, std::nullopt, model.frame ? QString() : r.error, {}, model.frame};
 }
 
 // The Top line, and a composite frame's Bottom line.
@@ -426,6 +508,10 @@ std::pair<QString, QString> lines_of(const Callout &c) {
         return {compose_weld(*c.weld), QString()};
     if (c.companion)
         return {compose_companion(*c.companion), QString()};
+    if (c.model) {
+        const QStringList lines = model_lines(*c.model);
+        return {lines.value(0), lines.mid(1).join(u'\n')};
+    }
     const FrameCallout &f = *c.frame;
     return {compose_frame(f.upper), f.composite ? compose_frame(f.lower) : QString()};
 }
@@ -445,6 +531,7 @@ Callout read_callout(const QString &text) {
                                "%2 (the line length limit)")
                     .arg(longest)
                     .arg(limits::callout_length),
+                {},
                 {}};
     return c;
 }
@@ -457,6 +544,8 @@ RenderInput picture_input(const Callout &c, const QString &top, const QString &b
     in.font = symbol_font(o.size);
     if (c.frame && c.frame->composite && c.frame->composite_symbol)
         in.composite = QString(QChar(c.frame->composite_symbol));
+    if (c.model && c.model->composite)
+        in.composite = QString(QChar(frame_model::compose(*c.model).composite_symbol));
     in.paste_size = o.size;
     in.scale = o.scale;
     return in;
@@ -476,6 +565,7 @@ QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArra
     else if (o.format == u"unicode")
         bytes = (c.weld        ? text_form::weld_text(*c.weld)
                  : c.companion ? text_form::companion_text(*c.companion)
+                 : c.model     ? frame_text::unicode_text(*c.model)
                                : text_form::unicode_text(*c.frame))
                     .toUtf8() +
                 '\n';
@@ -484,7 +574,12 @@ QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArra
     else if (o.format == u"json")
         bytes = c.weld        ? weld_json(*c.weld)
                 : c.companion ? companion_json(*c.companion)
+                : c.model     ? model_json(*c.model)
                               : frame_json(*c.frame);
+    else if (bottom.contains(u'\n'))
+        return QStringLiteral("the picture draws two segments, the Top and Bottom lines; this "
+                              "frame has %1")
+            .arg(bottom.count(u'\n') + 2);
     else // the same bytes the clipboard offers
         return picture_bytes(o.format == u"svg" ? PictureType::svg : PictureType::png,
                              picture_input(c, top, bottom, o), drawing.renderer, drawing.svg,
@@ -707,7 +802,7 @@ int check_callouts(const Options &o) {
                   : QString();
         const Callout c = callout.error.isEmpty()
                               ? read_callout(callout.text)
-                              : Callout{std::nullopt, std::nullopt, callout.error, {}};
+                              : Callout{std::nullopt, std::nullopt, callout.error, {}, {}};
         if (!c.read()) {
             out() << where << "error: " << shown(c.error) << "\n";
             unreadable = true;
@@ -715,6 +810,7 @@ int check_callouts(const Options &o) {
         }
         const auto findings = c.weld        ? check::check_weld(*c.weld, o.standard)
                               : c.companion ? check::check_companion(*c.companion, o.standard)
+                              : c.model     ? check::check_frame(*c.model, o.standard)
                                             : check::check_frame(*c.frame, o.standard);
         for (const check::Finding &f : findings) {
             out() << where << severity_word(f.severity) << ": "

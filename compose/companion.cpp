@@ -17,7 +17,7 @@ constexpr char16_t target_column = 0xE304;
 constexpr char16_t diameter_half_column = 0xE305;
 constexpr char16_t surface_any = 0xE308; // then the all-around one, and so on per process
 constexpr char16_t bar_half_column = 0xE30E;
-constexpr char16_t framed_comma = 0xE306;
+constexpr char16_t framed_comma = 0xE001;
 // The target's circle holds three cells of text in each half.
 constexpr qsizetype circle_cells = 3;
 

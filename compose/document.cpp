@@ -61,6 +61,35 @@ void SymbolDocument::setCallout(const FrameCallout &callout) {
     publish();
 }
 
+void SymbolDocument::setComposedFrame(const QStringList &lines, char16_t composite_symbol) {
+    frame_ = FrameSelection{};
+    if (lines.size() < 2) {
+        texts_[index(current_)] = lines.value(0);
+        emit frameChanged();
+        emit lineChanged(current_, LineChange::frame);
+        publish();
+        return;
+    }
+    const bool modeTurnedOn = !composite_mode_;
+    const bool lineSwitched = current_ != Line::Top;
+    composite_mode_ = true;
+    current_ = Line::Top;
+    composite_ = composite_symbol;
+    stored_composite_ = composite_;
+    for (Line line : {Line::Top, Line::Bottom}) {
+        texts_[index(line)] = lines.value(int(index(line)));
+        stored_[index(line)] = {FrameSelection{}, texts_[index(line)]};
+    }
+    emit frameChanged();
+    if (lineSwitched)
+        emit currentLineChanged(Line::Top);
+    if (modeTurnedOn)
+        emit compositeModeChanged(true);
+    emit lineChanged(Line::Bottom, LineChange::restored);
+    emit lineChanged(Line::Top, LineChange::frame);
+    publish();
+}
+
 void SymbolDocument::rebuildFrame() {
     texts_[index(current_)] = compose_frame(frame_);
     emit lineChanged(current_, LineChange::frame);

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 enum class Line { Top, Bottom };
@@ -71,6 +72,11 @@ public:
     // rebuilds and stores both lines with the composite symbol and makes the
     // Top line current. One publish.
     void setCallout(const FrameCallout &callout);
+    // A frame with entries the builder's selections cannot hold, as composed
+    // lines: one segment goes into the current line; two turn composite mode
+    // on and fill the Top and Bottom lines (a composite frame with its
+    // composite symbol). The builder's selection is emptied. One publish.
+    void setComposedFrame(const QStringList &lines, char16_t composite_symbol);
     // The weld builder's selection: rebuilds the Top line and publishes.
     void setWeld(const WeldSelection &weld);
     // The Companions page's symbol: rebuilds the Top line, as the weld

@@ -38,6 +38,10 @@ struct Line {
     bool datum_gap = false; // a datum after an empty compartment
     bool lower = false;     // the lower segment of a composite frame
     bool empty = true;      // nothing chosen in the line itself (a shared symbol aside)
+    // A segment of the frame model, with what the builder's frames cannot hold.
+    const frame_model::Frame *frame = nullptr;
+    const frame_model::Segment *segment = nullptr;
+    bool unit_looser = false; // a per-unit value over the total of a segment above
 };
 
 Line read_line(const FrameSelection &sel, char16_t composite_symbol, bool lower) {
@@ -109,6 +113,12 @@ bool leading_zero(const QString &value) {
 }
 bool bare_point(const QString &value) {
     return value.startsWith(u'.') || value.startsWith(u',');
+}
+
+// Whether a model segment's entry carries its value (Ⓟ's height, Ⓤ's amount).
+bool entry_value(const Line &l, frame_model::Entry e) {
+    const frame_model::CellEntry *c = l.segment ? l.segment->tolerance.find(e) : nullptr;
+    return c && !c->value.isEmpty();
 }
 
 using Level = std::optional<Severity>;
@@ -206,14 +216,18 @@ const Rule<Line> line_rules[] = {
      "A projected tolerance zone Ⓟ goes only with position or an orientation tolerance.",
      "ASME Y14.5, ISO 1101: projected tolerance zone"},
     {"modifier.projected-height", Warning, Warning,
-     [](const Line &l) { return (l.condition & P) != 0; }, "Write the projected height after Ⓟ.",
-     "ASME Y14.5, ISO 1101: projected tolerance zone"},
+     [](const Line &l) {
+         return (l.condition & P) && !entry_value(l, frame_model::Entry::projected_zone);
+     },
+     "Write the projected height after Ⓟ.", "ASME Y14.5, ISO 1101: projected tolerance zone"},
     {"modifier.unequal", Error, Error,
      [](const Line &l) { return (l.condition & U) && !profile(l.kind); },
      "Unequally disposed Ⓤ goes only with a profile tolerance.",
      "ASME Y14.5: unequally disposed profile"},
-    {"modifier.unequal-value", Warning, Warning,
-     [](const Line &l) { return (l.condition & U) != 0; },
+    {"modifier.unequal-value", Warning, Off,
+     [](const Line &l) {
+         return (l.condition & U) && !entry_value(l, frame_model::Entry::unequally_disposed);
+     },
      "Write the amount toward the outside of the material after Ⓤ.",
      "ASME Y14.5: unequally disposed profile"},
     {"modifier.tangent", Error, Error,
@@ -231,14 +245,180 @@ const Rule<Line> line_rules[] = {
      "ASME Y14.5-2018"},
 };
 
+// The frame model's entries, beyond what the builder's frames hold.
+using frame_model::Entry;
+bool has(const Line &l, std::initializer_list<Entry> entries) {
+    if (!l.segment)
+        return false;
+    for (Entry e : entries)
+        if (l.segment->tolerance.has(e))
+            return true;
+    return false;
+}
+bool any_datum(const Line &l, bool (*test)(const frame_model::DatumLetter &)) {
+    if (l.segment)
+        for (const frame_model::DatumCell &c : l.segment->datums)
+            for (const frame_model::DatumLetter &d : c.letters)
+                if (test(d))
+                    return true;
+    return false;
+}
+std::optional<double> number(const QString &text) {
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+constexpr std::initializer_list<Entry> iso_zone_entries = {
+    Entry::combined_zone,     Entry::separate_zones,
+    Entry::simultaneous,      Entry::offset_zone,
+    Entry::united_feature,    Entry::minor_diameter,
+    Entry::major_diameter,    Entry::pitch_diameter,
+    Entry::any_cross_section, Entry::any_longitudinal_section,
+    Entry::line_element};
+
+const Rule<Line> entry_rules[] = {
+    {"frame.size-modifier", Error, Error,
+     [](const Line &l) {
+         return has(l, {Entry::independency, Entry::envelope});
+     },
+     "Ⓘ and Ⓔ belong beside a size dimension, not in a frame.",
+     "ASME Y14.5: independency; ISO 14405-1: envelope requirement"},
+    {"standard.iso-unequal", Warning, Off,
+     [](const Line &l) { return has(l, {Entry::unequal_zone}); },
+     "UZ is ISO 1101's offset zone: ASME Y14.5 writes Ⓤ and the amount toward the outside of "
+     "the material.",
+     "ASME Y14.5: unequally disposed profile"},
+    {"standard.asme-unequal", Off, Warning, [](const Line &l) { return (l.condition & U) != 0; },
+     "Ⓤ is ASME Y14.5's: ISO 1101 writes UZ and a signed offset (UZ+0.2).",
+     "ISO 1101: specified offset zone"},
+    {"standard.iso-modifier", Warning, Off, [](const Line &l) { return has(l, iso_zone_entries); },
+     "CZ, SZ, SIM, OZ, UF, LD, MD, PD, ACS, ALS and LE are ISO 1101 modifiers: ASME Y14.5 says "
+     "the same by its defaults (simultaneous requirements, pitch diameter) or in a note.",
+     "ISO 1101: zone and feature modifiers"},
+    {"standard.asme-sign", Off, Warning,
+     [](const Line &l) {
+         return has(l, {Entry::statistical, Entry::dynamic_profile});
+     },
+     "⟨ST⟩ and the dynamic profile △ are ASME Y14.5's: ISO 1101 has no such sign.",
+     "ASME Y14.5: statistical tolerancing, dynamic profile"},
+    {"standard.independency", Off, Note,
+     [](const Line &l) { return has(l, {Entry::independency}); },
+     "Ⓘ is ASME Y14.5's: under ISO 8015 independency is the default.", "ISO 8015: independency"},
+    {"standard.envelope", Note, Off, [](const Line &l) { return has(l, {Entry::envelope}); },
+     "Ⓔ is ISO's envelope requirement: ASME Y14.5's Rule #1 applies the envelope by default.",
+     "ASME Y14.5: Rule #1"},
+    {"standard.datum-translation", Off, Warning,
+     [](const Line &l) {
+         return any_datum(l, [](const frame_model::DatumLetter &d) { return d.translation; });
+     },
+     "The translation modifier ▷ on a datum is ASME Y14.5's.", "ASME Y14.5: translation modifier"},
+    {"standard.datum-freedom", Off, Warning,
+     [](const Line &l) {
+         return any_datum(l, [](const frame_model::DatumLetter &d) {
+             return !d.brackets.isEmpty() && d.brackets[0].isLower();
+         });
+     },
+     "Degrees of freedom in brackets ([u,v]) are ASME Y14.5's.",
+     "ASME Y14.5: customized datum reference frame"},
+    {"modifier.conditions", Error, Error,
+     [](const Line &l) {
+         const unsigned c = l.condition & (M | L | S);
+         return (c & (c - 1)) != 0;
+     },
+     "The tolerance takes one material condition: Ⓜ, Ⓛ or Ⓢ.",
+     "ASME Y14.5, ISO 2692: material condition modifiers"},
+    {"modifier.projected-offset", Warning, Off,
+     [](const Line &l) {
+         const frame_model::CellEntry *p =
+             l.segment ? l.segment->tolerance.find(Entry::projected_zone) : nullptr;
+         return p && !p->second.isEmpty();
+     },
+     "An offset after the projected height is ISO 1101's: ASME Y14.5 shows it on the drawing.",
+     "ISO 1101: projected tolerance zone"},
+    {"modifier.unequal-amount", Error, Error,
+     [](const Line &l) {
+         const frame_model::CellEntry *u =
+             l.segment ? l.segment->tolerance.find(Entry::unequally_disposed) : nullptr;
+         const auto amount = u ? number(u->value) : std::nullopt;
+         return amount && l.number && *amount > *l.number;
+     },
+     "The amount after Ⓤ cannot exceed the profile tolerance.",
+     "ASME Y14.5: unequally disposed profile"},
+    {"modifier.iso-unequal", Error, Error,
+     [](const Line &l) {
+         return has(l, {Entry::unequal_zone, Entry::offset_zone}) && !profile(l.kind);
+     },
+     "UZ and OZ go only with a profile tolerance.", "ISO 1101: offset tolerance zones"},
+    {"modifier.dynamic", Error, Error,
+     [](const Line &l) { return has(l, {Entry::dynamic_profile}) && !profile(l.kind); },
+     "The dynamic profile △ goes only with a profile tolerance.", "ASME Y14.5: dynamic profile"},
+    {"modifier.combined-zone", Warning, Warning,
+     [](const Line &l) {
+         return has(l, {Entry::combined_zone, Entry::separate_zones, Entry::simultaneous}) &&
+                l.frame && l.frame->beside.count < 2;
+     },
+     "CZ, SZ and SIM are about several features: state their number (nX) above the frame.",
+     "ISO 1101: combined and separate zones"},
+    {"modifier.statistical", Note, Off, [](const Line &l) { return has(l, {Entry::statistical}); },
+     "⟨ST⟩: the drawing needs the note that statistically toleranced features are produced under "
+     "statistical process control.",
+     "ASME Y14.5: statistical tolerancing"},
+    {"zone.spherical", Error, Error,
+     [](const Line &l) {
+         return l.segment &&
+                l.segment->tolerance.shape == frame_model::ZoneShape::spherical_diameter &&
+                l.kind != Kind::position;
+     },
+     "A spherical zone S⌀ goes with position (of a sphere).",
+     "ASME Y14.5, ISO 1101: tolerance zones"},
+    {"zone.unit-looser", Error, Error, [](const Line &l) { return l.unit_looser; },
+     "The per-unit tolerance is looser than the total tolerance above it.",
+     "ASME Y14.5: tolerance per unit length"},
+    {"zone.unit-value", Error, Error,
+     [](const Line &l) {
+         const auto length = l.segment ? number(l.segment->tolerance.unit_length) : std::nullopt;
+         return length && *length <= 0.0;
+     },
+     "The unit length or area must be more than zero.", "ASME Y14.5: tolerance per unit length"},
+    {"datum.common-modifiers", Error, Error,
+     [](const Line &l) {
+         if (l.segment)
+             for (const frame_model::DatumCell &c : l.segment->datums)
+                 for (const frame_model::DatumLetter &d : c.letters)
+                     if (d.condition != c.letters.front().condition)
+                         return true;
+         return false;
+     },
+     "The letters of a common datum take the same material boundary modifier, after each.",
+     "ASME Y14.5, ISO 5459: common datum features"},
+    {"beside.all-over", Error, Warning,
+     [](const Line &l) {
+         return l.frame && (l.frame->beside.all_over || l.frame->beside.all_around) && !l.lower &&
+                !profile(l.kind);
+     },
+     "All around and all over apply to a profile tolerance.", "ASME Y14.5: all around, all over"},
+    {"beside.between", Warning, Off,
+     [](const Line &l) {
+         return l.frame && !l.frame->beside.between_from.isEmpty() && !l.lower && !profile(l.kind);
+     },
+     "The between sign ↔ goes with a profile tolerance.", "ASME Y14.5: between"},
+};
+
 struct Composite {
     Kind kind;
     Line upper, lower;
 };
 
+// A lower segment per unit length refines the total above it, in one frame.
+bool unit_refinement(const Composite &c) {
+    return c.lower.segment && !c.lower.segment->tolerance.unit_length.isEmpty();
+}
+
 const Rule<Composite> composite_rules[] = {
     {"composite.characteristic", Error, Error,
-     [](const Composite &c) { return !(c.kind == Kind::position || profile(c.kind)); },
+     [](const Composite &c) {
+         return !(c.kind == Kind::position || profile(c.kind)) && !unit_refinement(c);
+     },
      "Only position and the profiles can be composite frames.",
      "ASME Y14.5: composite tolerancing"},
     {"composite.tolerance", Error, Error,
@@ -258,7 +438,7 @@ const Rule<Composite> composite_rules[] = {
      },
      "The segments differ in zone shape (⌀) or material condition.",
      "ASME Y14.5: composite tolerancing"},
-    {"standard.iso-composite", Off, Warning, [](const Composite &) { return true; },
+    {"standard.iso-composite", Off, Warning, [](const Composite &c) { return !unit_refinement(c); },
      "Composite frames have no meaning in ISO 1101: use two separate frames.", "ISO 1101"},
     {"standard.number-style", Note, Off,
      [](const Composite &c) {
@@ -298,6 +478,46 @@ const Rule<WeldSelection> weld_rules[] = {
      "The symbol has dimensions or texts but no weld type.", "AWS A2.4, ISO 2553"},
 };
 
+// A segment of the frame model as the rules look at it.
+Line read_segment(const frame_model::Frame &frame, std::size_t n) {
+    const frame_model::Segment &seg = frame.segments[n];
+    Line l;
+    l.kind = frame_model::characteristic(frame, n);
+    l.dia = seg.tolerance.shape != frame_model::ZoneShape::none;
+    l.value = seg.tolerance.value;
+    l.number = number(l.value);
+    static constexpr std::pair<Entry, unsigned> bits[] = {
+        {Entry::maximum_material, M},  {Entry::least_material, L}, {Entry::regardless_of_size, S},
+        {Entry::tangent_plane, T},     {Entry::free_state, F},     {Entry::projected_zone, P},
+        {Entry::unequally_disposed, U}};
+    for (const auto &[entry, bit] : bits)
+        if (seg.tolerance.has(entry))
+            l.condition |= bit;
+    for (std::size_t d = 0; d < seg.datums.size() && d < 3; ++d) {
+        for (const frame_model::DatumLetter &letter : seg.datums[d].letters) {
+            l.letters += QChar(letter.letter);
+            if (letter.condition == frame_model::DatumCondition::maximum)
+                l.datum_modifiers[d] |= M;
+            else if (letter.condition == frame_model::DatumCondition::least)
+                l.datum_modifiers[d] |= L;
+            else if (letter.condition == frame_model::DatumCondition::regardless)
+                l.datum_modifiers[d] |= S;
+        }
+    }
+    l.lower = frame.composite && n > 0;
+    l.empty = false;
+    l.frame = &frame;
+    l.segment = &seg;
+    if (!seg.tolerance.unit_length.isEmpty() && l.number)
+        for (std::size_t above = 0; above < n; ++above) {
+            const frame_model::ToleranceCell &t = frame.segments[above].tolerance;
+            const auto total = number(t.value);
+            if (t.unit_length.isEmpty() && total && *l.number > *total)
+                l.unit_looser = true;
+        }
+    return l;
+}
+
 Level level(const Level &asme, const Level &iso, Standard standard) {
     return standard == Standard::AsmeY14_5_2018 ? asme : iso;
 }
@@ -319,17 +539,39 @@ std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard) {
     std::vector<Finding> out;
     const bool composite = frame.composite && frame.composite_symbol != 0;
     const char16_t shared = composite ? frame.composite_symbol : 0;
+    // The entries' rules that a builder's frame can meet (Ⓤ under ISO) apply too.
     const Line upper = read_line(frame.upper, shared, false);
-    if (!upper.empty)
+    if (!upper.empty) {
         apply(line_rules, upper, standard, Segment::Upper, out);
+        apply(entry_rules, upper, standard, Segment::Upper, out);
+    }
     const Line lower = read_line(frame.lower, shared, composite);
     if (frame.composite && !lower.empty) {
         apply(line_rules, lower, standard, Segment::Lower, out);
+        apply(entry_rules, lower, standard, Segment::Lower, out);
         if (composite)
             apply(composite_rules, Composite{kind_of(shared), upper, lower}, standard,
                   Segment::Both, out);
     }
     // Errors first, then warnings, then notes; each group in table order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Finding &a, const Finding &b) { return a.severity < b.severity; });
+    return out;
+}
+
+std::vector<Finding> check_frame(const frame_model::Frame &frame, Standard standard) {
+    std::vector<Finding> out;
+    std::vector<Line> lines;
+    for (std::size_t n = 0; n < frame.segments.size(); ++n)
+        lines.push_back(read_segment(frame, n));
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const Segment segment = n == 0 ? Segment::Upper : Segment::Lower;
+        apply(line_rules, lines[n], standard, segment, out);
+        apply(entry_rules, lines[n], standard, segment, out);
+        if (frame.composite && n > 0)
+            apply(composite_rules, Composite{lines[0].kind, lines[n - 1], lines[n]}, standard,
+                  Segment::Both, out);
+    }
     std::stable_sort(out.begin(), out.end(),
                      [](const Finding &a, const Finding &b) { return a.severity < b.severity; });
     return out;

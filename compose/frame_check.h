@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frame.h"
+#include "tolerance_frame.h"
 #include "weld.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ struct Finding {
 };
 
 std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard);
+// The frame model: every entry of both standards, each segment against the
+// same rules as the builder's frames and the rules of the entries it adds.
+std::vector<Finding> check_frame(const frame_model::Frame &frame, Standard standard);
 std::vector<Finding> check_weld(const WeldSelection &weld, Standard standard);
 
 // "ASME Y14.5-2018", "ISO 1101": the names the Settings page offers.

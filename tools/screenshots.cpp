@@ -142,5 +142,23 @@ int main(int argc, char *argv[]) {
             return 1;
         std::printf("%s\n", qPrintable(file));
     }
+
+    // Frames the builder's lists cannot hold, entered in the quick entry: a
+    // projected zone with its height, and runout to a common datum axis.
+    control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(4);
+    control<QCheckBox>(form, "ImageOnly")->setChecked(false);
+    control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(0);
+    for (const auto &[name, callout] : {std::pair{"tolerance-projected-zone", "|⌖|⌀0.3ⓂⓅ12|A|B|C|"},
+                                        std::pair{"tolerance-common-datum", "cr 0.1 | A-B"}}) {
+        auto *entry = control<QLineEdit>(form, "QuickEntry");
+        entry->setFocus();
+        entry->setText(QString::fromUtf8(callout));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QTest::qWait(100);
+        const QString file = out.filePath(QStringLiteral("%1.png").arg(QLatin1String(name)));
+        if (!form.grab().save(file))
+            return 1;
+        std::printf("%s\n", qPrintable(file));
+    }
     return 0;
 }

@@ -299,4 +299,25 @@ status 0 render --batch "$work/many.txt" --outdir "$kill_dir"
 [ "$(ls -A "$kill_dir" | grep '^\.' | paste -sd ' ')" = ".f2.svg.$$-0" ] ||
     fail "a killed batch left $(ls -A "$kill_dir" | grep '^\.' | head)"
 [ "$(ls "$kill_dir" | wc -l)" = 3000 ] || fail "after the killed batches: $(ls "$kill_dir" | wc -l) files"
+# Frames with entries the builder cannot hold: read, written back, checked, drawn.
+status 0 render --format unicode 'pos dia 0.3 M P 12 | A-B | C transl'
+[ "$(cat "$work/out")" = '|⌖|⌀0.3ⓂⓅ12|A-B|C▷|' ] || fail "model unicode: $(cat "$work/out")"
+status 0 render --format json 'sp 0.5 UZ +0.2 | A [u,v]'
+/usr/bin/python3 - "$work/out" <<'PY' || fail "model json: $(cat "$work/out")"
+import json, sys
+f = json.load(open(sys.argv[1]))
+s = f["segments"][0]
+assert s["characteristic"] == "profile of a surface" and s["tolerance"] == "0.5", s
+assert s["entries"] == [{"entry": "specified offset zone", "value": "+0.2"}], s
+assert s["datums"] == [[{"letter": "A", "brackets": "u,v"}]], s
+PY
+status 1 check --standard asme 'pos dia 0.2 E | A'
+grep -q '^error: .*Ⓔ belong beside a size dimension.*\[frame.size-modifier\]$' "$work/out" ||
+    fail "model check: $(cat "$work/out")"
+status 0 check --standard iso 'sp 0.5 UZ +0.2 | A'
+status 0 render --format text 'pos dia 0.8 M | A ; dia 0.25 M | A ; dia 0.1 M | A'
+[ "$(wc -l <"$work/out")" = 3 ] || fail "three segments as text: $(cat "$work/out")"
+status 2 render --format png -o "$work/three.png" 'pos dia 0.8 M | A ; dia 0.25 M | A ; dia 0.1 M | A'
+grep -q 'the picture draws two segments' "$work/err" || fail "three segments as a picture: $(cat "$work/err")"
+[ ! -e "$work/three.png" ] || fail "a refused picture was written"
 echo "command line: render, check, batch files and failures: ok"

@@ -136,7 +136,7 @@ private slots:
             << "target A12 dia 1.5"
             << u({0xE302, 0xE355, 0xE305, 0xE36A, 0xE305, 0xE311, 0xE305, 0xE361, 0xE304, 0xE34E,
                   0xE304, 0xE362, 0xE305, 0xE315, 0xE305, 0xE305, 0xE303});
-        QTest::newRow("basic") << "basic 2,5" << u({0xEB, 0xF0, 0xE306, 0xF3, 0xED});
+        QTest::newRow("basic") << "basic 2,5" << u({0xEB, 0xF0, 0xE001, 0xF3, 0xED});
         // The symbol, then "Ra 1" in the upper row and the lay sign in the lower
         // one over the bar's half columns, one more than the text needs.
         QTest::newRow("surface") << QStringLiteral("surface removal Ra 1 lay =")

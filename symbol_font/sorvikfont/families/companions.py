@@ -1,7 +1,6 @@
 """The symbols that stand beside a frame: the datum feature symbol's leader,
 the datum target's divided circle, the surface texture symbol with its long
-leg and bar, the small characters written inside them, and the framed comma
-of a basic dimension.
+leg and bar, the small characters written inside them.
 
 Text inside a datum target or under a surface texture bar is set in cells of
 two half columns: a small character has no advance and inks the cell that
@@ -11,7 +10,7 @@ or blank) carry the advance. So any text makes one closed shape."""
 import math
 
 from .. import draw, hershey, metrics as m
-from ..glyph import framed, keyed, make
+from ..glyph import keyed, make
 
 HALF_COLUMN = 230
 CELL = 2 * HALF_COLUMN
@@ -212,14 +211,6 @@ def surface_extended():
     return keyed(fam, shapes)
 
 
-def framed_comma(code):
-    ch = ","
-    pad = 260
-    return framed(code, "Framed number signs", hershey.width(ch) + pad,
-                  hershey.letter(ch, pad / 2, m.BASELINE))
-
-
 def drawings():
     return {**small_text(), **datum_feature_leaders(), **datum_target_pieces(),
-            **surface_extended(),
-            **keyed("Framed number signs", {"framed comma": framed_comma})}
+            **surface_extended()}
