@@ -2,16 +2,21 @@
 // document and to publishing, and owns the menu.
 #pragma once
 
+#include "callout_history.h"
 #include "dialogs.h"
 #include "document.h"
 #include "font_status.h"
 #include "frame_check.h"
 #include "publisher.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 
 class AboutBox;
+class DocumentUndo;
+class HistoryPopup;
+class QTimer;
 class LineTabs;
 class SettingsPage;
 class StatusLine;
@@ -38,6 +43,12 @@ public:
     const QImage &picture() const { return publisher_.renderer().picture(); }
     // The settings file, in the data folder.
     QString settingsPath() const;
+    // The history file, beside the settings file, and the history as it
+    // stands (read when first needed).
+    QString historyPath() const;
+    const CalloutHistory &history();
+    // Writes the history now; a failure is reported and the history kept.
+    bool saveHistory(bool closing = false);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -63,6 +74,12 @@ private:
     void focusQuickEntry();
     void addStatusLine();
     void showPublished();
+    void addUndo();
+    void addHistoryItem(QMenu *menu, QAction *before);
+    void recordPublished();
+    void showHistory();
+    void useCallout(const QString &callout);
+    void historyChanged();
 
     SymbolDocument document_;
     Publisher publisher_;
@@ -81,6 +98,16 @@ private:
     ShortcutKeys *shortcutKeys_;
     QAction *stayOnTop_ = nullptr;
     StatusLine *status_ = nullptr;
-    qint64 shownPictureKey_ = 0; // the picture the status line last reported
+    DocumentUndo *undo_ = nullptr;
+    CalloutHistory history_;
+    bool historyLoaded_ = false;
+    bool historyDirty_ = false;
+    QString historyUnreadable_; // why the file was not read; it is then not written over
+    QTimer *historySave_ = nullptr;
+    HistoryPopup *historyPopup_ = nullptr;
+    QElapsedTimer lastRecorded_;
+    bool newestFromBuilder_ = false; // the newest entry is the last publish's, from a builder
+    bool wholeCallout_ = false;      // a callout entered or picked is being published
+    qint64 shownPictureKey_ = 0;     // the picture the status line last reported
     bool centred_ = false;
 };

@@ -134,3 +134,31 @@ void SymbolDocument::publish() {
     }
     emit publishRequested();
 }
+
+SymbolDocument::State SymbolDocument::state() const {
+    return {current_,          texts_, frame_,         composite_, stored_,
+            stored_composite_, weld_,  composite_mode_};
+}
+
+void SymbolDocument::restoreState(const State &state) {
+    const bool modeChanged = state.composite_mode != composite_mode_;
+    const bool lineSwitched = state.current != current_;
+    const bool weldChanged = !(state.weld == weld_);
+    current_ = state.current;
+    texts_ = state.texts;
+    frame_ = state.frame;
+    composite_ = state.composite;
+    stored_ = state.stored;
+    stored_composite_ = state.stored_composite;
+    weld_ = state.weld;
+    composite_mode_ = state.composite_mode;
+    if (modeChanged)
+        emit compositeModeChanged(composite_mode_);
+    if (lineSwitched)
+        emit currentLineChanged(current_);
+    emit frameChanged();
+    if (weldChanged)
+        emit this->weldChanged();
+    for (Line line : {Line::Top, Line::Bottom})
+        emit lineChanged(line, LineChange::restored);
+}

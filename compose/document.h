@@ -39,6 +39,26 @@ class SymbolDocument : public QObject {
 public:
     explicit SymbolDocument(QObject *parent = nullptr) : QObject(parent) {}
 
+    // Everything an undo step takes back: the lines, the line store, the
+    // frame and weld builders' selections and composite mode. The paste size
+    // is a setting and stays. A member added to the document that a user's
+    // action changes belongs here too.
+    struct State {
+        Line current = Line::Top;
+        std::array<QString, 2> texts;
+        FrameSelection frame;
+        char16_t composite = 0;
+        std::array<StoredLine, 2> stored;
+        char16_t stored_composite = 0;
+        WeldSelection weld;
+        bool composite_mode = false;
+        bool operator==(const State &) const = default;
+    };
+    State state() const;
+    // Puts `state` back and tells the pages and lines, as a line switch
+    // does; publishes nothing.
+    void restoreState(const State &state);
+
     Line currentLine() const { return current_; }
     const QString &text(Line line) const { return texts_[index(line)]; }
     // The frame builder's selection for the current line.
@@ -88,6 +108,8 @@ signals:
     void frameChanged();
     void currentLineChanged(Line line);
     void compositeModeChanged(bool on);
+    // The weld builder's selection changed by restoreState.
+    void weldChanged();
     // What must be published changed: the lines are free of U+0000 by now.
     void publishRequested();
 
