@@ -378,8 +378,7 @@ void MainWindow::showEvent(QShowEvent *event) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     saveSettings();
-    if (historyDirty_)
-        saveHistory(true);
+    saveHistory(true);
     // A clipboard manager copies every format when the program ends, while
     // Qt is being torn down: the drawing is made before then.
     make_clipboard_drawing();
@@ -527,34 +526,50 @@ const CalloutHistory &MainWindow::history() {
                                         "left as it is")
                                         .arg(historyPath(), loaded.error);
     }
+    takePendingCallouts();
     return history_;
 }
 
 // Every callout a builder, the quick entry or the history puts on the
 // clipboard; choices made in quick succession build one callout and leave
-// one entry, the last.
+// one entry, the last. The publish keeps the document's state; the callout
+// is made when the history is next needed.
 void MainWindow::recordPublished() {
-    const QString callout = published_callout(document_);
     const bool whole = wholeCallout_ || (undo_ && undo_->stepping());
-    if (callout.isEmpty()) {
-        newestFromBuilder_ = false;
-        return;
-    }
-    history();
-    const bool replace = !whole && newestFromBuilder_ && lastRecorded_.isValid() &&
+    const bool replace = !whole && lastFromBuilder_ && lastRecorded_.isValid() &&
                          lastRecorded_.elapsed() < CalloutHistory::settle_ms;
-    if (history_.add(callout, replace)) {
-        historyDirty_ = true;
-        historySave_->start();
-        if (historyPopup_ && historyPopup_->isVisible())
-            historyPopup_->showHistory(history_, historyUnreadable_);
-    }
+    pendingCallouts_.push_back({document_.state(), replace});
     lastRecorded_.start();
-    newestFromBuilder_ = !whole;
+    lastFromBuilder_ = !whole;
+    if (!historySave_->isActive())
+        historySave_->start();
+    if (historyPopup_ && historyPopup_->isVisible())
+        historyPopup_->showHistory(history(), historyUnreadable_);
+}
+
+void MainWindow::takePendingCallouts() {
+    // A publish that is no callout (a line typed by hand) ends a build.
+    bool previousIsNewest = false;
+    for (const PendingCallout &p : pendingCallouts_) {
+        const QString callout = published_callout(p.state);
+        if (callout.isEmpty()) {
+            previousIsNewest = false;
+            continue;
+        }
+        historyDirty_ |= history_.add(callout, p.replace && previousIsNewest);
+        previousIsNewest = true;
+    }
+    pendingCallouts_.clear();
 }
 
 bool MainWindow::saveHistory(bool closing) {
     historySave_->stop();
+    // Nothing published and nothing changed: the file is not even read.
+    if (!historyLoaded_ && pendingCallouts_.empty())
+        return true;
+    history();
+    if (!historyDirty_)
+        return true;
     QString error = historyUnreadable_.isEmpty()
                         ? QString()
                         : tr("the file could not be read (%1), so it is not written over")

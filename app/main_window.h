@@ -80,6 +80,7 @@ private:
     void showHistory();
     void useCallout(const QString &callout);
     void historyChanged();
+    void takePendingCallouts();
 
     SymbolDocument document_;
     Publisher publisher_;
@@ -106,8 +107,16 @@ private:
     QTimer *historySave_ = nullptr;
     HistoryPopup *historyPopup_ = nullptr;
     QElapsedTimer lastRecorded_;
-    bool newestFromBuilder_ = false; // the newest entry is the last publish's, from a builder
-    bool wholeCallout_ = false;      // a callout entered or picked is being published
-    qint64 shownPictureKey_ = 0;     // the picture the status line last reported
+    bool lastFromBuilder_ = false; // the last publish was a builder's choice
+    // Publishes not yet in the history: the document as published, and
+    // whether it replaces the entry before it. Taken in when the history is
+    // next needed, so a publish only keeps a copy.
+    struct PendingCallout {
+        SymbolDocument::State state;
+        bool replace;
+    };
+    std::vector<PendingCallout> pendingCallouts_;
+    bool wholeCallout_ = false;  // a callout entered or picked is being published
+    qint64 shownPictureKey_ = 0; // the picture the status line last reported
     bool centred_ = false;
 };

@@ -132,19 +132,19 @@ CalloutHistory CalloutHistory::fromText(QByteArrayView text) {
     return history;
 }
 
-QString published_callout(const SymbolDocument &document) {
-    const QString &top = document.text(Line::Top);
+QString published_callout(const SymbolDocument::State &state) {
+    const QString &top = state.texts[0];
     if (top.isEmpty())
         return {};
-    FrameCallout callout = document.callout();
+    FrameCallout callout = SymbolDocument::calloutOf(state);
     if (top == compose_frame(callout.upper)) {
         if (callout.lower == FrameSelection{} && callout.composite_symbol == 0)
             callout.composite = false;
-        if (callout.composite && document.text(Line::Bottom) != compose_frame(callout.lower))
+        if (callout.composite && state.texts[1] != compose_frame(callout.lower))
             return {};
         return text_form::unicode_text(callout);
     }
-    const WeldSelection &weld = document.weld();
+    const WeldSelection &weld = state.weld;
     if (top == without_nulls(compose_weld(weld)))
         return text_form::weld_text(weld);
     return {};

@@ -32,6 +32,20 @@ FrameCallout SymbolDocument::callout() const {
     return c;
 }
 
+FrameCallout SymbolDocument::calloutOf(const State &state) {
+    FrameCallout c;
+    const auto frameOf = [&state](Line line) {
+        return line == state.current ? state.frame : state.stored[index(line)].frame;
+    };
+    c.upper = frameOf(Line::Top);
+    if (!state.composite_mode)
+        return c;
+    c.composite = true;
+    c.lower = frameOf(Line::Bottom);
+    c.composite_symbol = state.composite;
+    return c;
+}
+
 void SymbolDocument::setCallout(const FrameCallout &callout) {
     if (!callout.composite) {
         frame_ = callout.upper;

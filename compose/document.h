@@ -55,6 +55,8 @@ public:
         bool operator==(const State &) const = default;
     };
     State state() const;
+    // The frames `state` holds, as callout() gives them.
+    static FrameCallout calloutOf(const State &state);
     // Puts `state` back and tells the pages and lines, as a line switch
     // does; publishes nothing.
     void restoreState(const State &state);
