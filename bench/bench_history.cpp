@@ -1,7 +1,8 @@
 // What the history adds to the window's work, with a history of 1 000
-// entries: a publish's recording (which callout, and putting it first),
-// reading the file once (the first publish or the first Ctrl+H) and writing
-// it (two seconds after a change, and at close). Each first checks its result.
+// entries: what a publish keeps (a copy of the document's state), taking a
+// kept publish in (which callout, and putting it first: at the save two
+// seconds later), reading the file once (the first save or the first
+// Ctrl+H) and writing it. Each first checks its result.
 #include "callout_history.h"
 #include "history_file.h"
 #include "text_form.h"
@@ -20,9 +21,23 @@ CalloutHistory thousand_entries() {
     return h;
 }
 
+void publish_keeps_state(benchmark::State &state) {
+    SymbolDocument document;
+    document.setCallout(*text_form::read_frame(QStringLiteral("pos dia .005 M | A | B | C")).frame);
+    std::vector<SymbolDocument::State> kept;
+    kept.reserve(64);
+    for (auto _ : state) {
+        if (kept.size() == 64)
+            kept.clear();
+        kept.push_back(document.state());
+    }
+    if (published_callout(kept.back()) != QStringLiteral("|⌖|⌀.005Ⓜ|A|B|C|"))
+        state.SkipWithError("the kept state is not the published one");
+}
+
 // Two frames in turn, as a drafter switching between two callouts: each
-// publish finds its callout deep in the history and moves it first.
-void record_publish(benchmark::State &state) {
+// taken in is found deep in the history and moved first.
+void take_callout(benchmark::State &state) {
     CalloutHistory history = thousand_entries();
     SymbolDocument frames[2];
     frames[0].setCallout(
@@ -83,7 +98,11 @@ void save_file(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(record_publish)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(publish_keeps_state)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(take_callout)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(load_file)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(save_file)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK_MAIN();
