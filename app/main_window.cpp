@@ -535,6 +535,12 @@ const CalloutHistory &MainWindow::history() {
 // one entry, the last. The publish keeps the document's state; the callout
 // is made when the history is next needed.
 void MainWindow::recordPublished() {
+    // An empty Top line is no callout and ends a build; the start-up publish
+    // so leaves the history file unread.
+    if (document_.text(Line::Top).isEmpty()) {
+        lastFromBuilder_ = false;
+        return;
+    }
     const bool whole = wholeCallout_ || (undo_ && undo_->stepping());
     const bool replace = !whole && lastFromBuilder_ && lastRecorded_.isValid() &&
                          lastRecorded_.elapsed() < CalloutHistory::settle_ms;
