@@ -212,7 +212,6 @@ void MainWindow::addWindowItems(bool stayOnTop) {
     setStayOnTop(stayOnTop);
     connect(stayOnTop_, &QAction::toggled, this, &MainWindow::setStayOnTop);
     menu->insertActions(quit, {quickEntry, stayOnTop_});
-    addHistoryItem(menu, stayOnTop_);
 }
 
 void MainWindow::setStayOnTop(bool on) {
@@ -253,6 +252,8 @@ void MainWindow::addUndo() {
     QMenu *edit = new QMenu(tr("&Edit"), menuBar());
     edit->setObjectName(QStringLiteral("EditMenu"));
     edit->addActions({undo_->undoAction(), undo_->redoAction()});
+    edit->addSeparator();
+    addHistoryItem(edit, nullptr);
     menuBar()->addMenu(edit);
     for (QWidget *field : QList<QWidget *>{lines_->edit(Line::Top), lines_->edit(Line::Bottom)} +
                               tolerance_->typingFields() + weld_->typingFields())
@@ -535,6 +536,8 @@ const CalloutHistory &MainWindow::history() {
 // one entry, the last. The publish keeps the document's state; the callout
 // is made when the history is next needed.
 void MainWindow::recordPublished() {
+    if (!historySave_)
+        return; // the publishes of start-up, before the menus are built
     // An empty Top line is no callout and ends a build; the start-up publish
     // so leaves the history file unread.
     if (document_.text(Line::Top).isEmpty()) {
