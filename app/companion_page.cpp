@@ -117,6 +117,11 @@ CompanionPage::CompanionPage(QWidget *parent) : QWidget(parent) {
     connect(entry_, &QLineEdit::returnPressed, this, &CompanionPage::entryTaken);
 }
 
+QList<QWidget *> CompanionPage::typingFields() const {
+    return {datumLetter_,     targetLabel_,     targetSize_, basicValue_,
+            requirements_[0], requirements_[1], method_,     allowance_};
+}
+
 // The page's fields in the text form's words: one reading gives the value.
 QString CompanionPage::words() const {
     QStringList w;

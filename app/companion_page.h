@@ -24,6 +24,10 @@ public:
     void showCompanion(const Companion &companion);
     void showFindings(const std::vector<check::Finding> &findings);
     QList<QWidget *> tabChain() const;
+    // The fields typed into: each pause in typing is one step to undo.
+    QList<QWidget *> typingFields() const;
+    // The page's own quick entry, whose Ctrl+Z is the document's.
+    QLineEdit *quickEntry() const { return entry_; }
 
 signals:
     void companionChanged(const Companion &companion);

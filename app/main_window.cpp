@@ -7,9 +7,12 @@
 #include "companion_text.h"
 #include "data_folder.h"
 #include "design.h"
+#include "document_undo.h"
 #include "font_platform.h"
 #include "frame.h"
 #include "frame_text.h"
+#include "history_file.h"
+#include "history_popup.h"
 #include "line_tabs.h"
 #include "save_picture.h"
 #include "settings_file.h"
@@ -35,6 +38,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace design;
 
@@ -164,6 +168,7 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
 
     about_ = new AboutBox(this);
     shortcutKeys_ = new ShortcutKeys(this);
+    addUndo();
     // A drafter can type into the Top line at once.
     lines_->edit(Line::Top)->setFocus();
     // The client area is fixed; only the menu bar adds to it.
@@ -253,6 +258,38 @@ void MainWindow::showPublished() {
     status_->showMessage(StatusLine::publishSummary(document_, newPicture ? &picture : nullptr));
 }
 
+// Undo starts from the state the settings gave: they are no step.
+void MainWindow::addUndo() {
+    undo_ = new DocumentUndo(&document_, this);
+    QMenu *edit = new QMenu(tr("&Edit"), menuBar());
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    edit->addActions({undo_->undoAction(), undo_->redoAction()});
+    edit->addSeparator();
+    addHistoryItem(edit, nullptr);
+    menuBar()->addMenu(edit);
+    for (QWidget *field : QList<QWidget *>{lines_->edit(Line::Top), lines_->edit(Line::Bottom)} +
+                              tolerance_->typingFields() + weld_->typingFields() +
+                              companion_->typingFields())
+        undo_->watchTyping(field);
+    undo_->takeUndoKeys(tolerance_->quickEntry());
+    undo_->takeUndoKeys(companion_->quickEntry());
+    connect(&document_, &SymbolDocument::weldChanged, this, [this] {
+        weld_->showSelection(document_.weld());
+        checkWeld();
+    });
+    connect(&document_, &SymbolDocument::companionChanged, this, [this] {
+        companion_->showCompanion(document_.companion());
+        checkCompanion();
+    });
+    connect(undo_, &DocumentUndo::refused, this, [this](const QString &why) {
+        QApplication::beep();
+        status_->showMessage(why);
+        shortcutKeys_->swallowReleases();
+    });
+    // The keys' release in a line would publish a second time.
+    connect(undo_, &DocumentUndo::stepped, shortcutKeys_, &ShortcutKeys::swallowReleases);
+}
+
 void MainWindow::focusQuickEntry() {
     pages_->setCurrentIndex(tolerancePage);
     tolerance_->focusQuickEntry();
@@ -316,6 +353,7 @@ void MainWindow::wire() {
 
 void MainWindow::publish() {
     publisher_.publish(document_, lines_->edit(Line::Top)->font(), float(devicePixelRatioF()));
+    recordPublished();
 }
 
 void MainWindow::pageShown(int page) {
@@ -362,6 +400,7 @@ void MainWindow::showEvent(QShowEvent *event) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     saveSettings();
+    saveHistory(true);
     // A clipboard manager copies every format when the program ends, while
     // Qt is being torn down: the drawing is made before then.
     make_clipboard_drawing();
@@ -421,7 +460,9 @@ void MainWindow::enterCallout(const QString &callout) {
             return;
         weld_->showSelection(*read.weld);
         pages_->setCurrentIndex(weldPage);
+        wholeCallout_ = true;
         document_.setWeld(*read.weld);
+        wholeCallout_ = false;
         checkWeld();
         // Not the line: the Enter key's release there would publish again.
         weld_->tabChain().front()->setFocus();
@@ -450,7 +491,9 @@ void MainWindow::enterCallout(const QString &callout) {
     if (too_long(compose_frame(read.frame->upper)) ||
         (read.frame->composite && too_long(compose_frame(read.frame->lower))))
         return;
+    wholeCallout_ = true;
     document_.setCallout(*read.frame);
+    wholeCallout_ = false;
     tolerance_->entryTaken();
 }
 
@@ -536,4 +579,158 @@ void MainWindow::savePicture() {
 void MainWindow::installFont() {
     dialogs_->message(this, message_box_text(install_font(fontPlatform_)));
     settings_->refreshFontLabels(fontPlatform_.folders);
+}
+
+void MainWindow::addHistoryItem(QMenu *menu, QAction *before) {
+    auto *item = new QAction(tr("History and Favourites…"), menu);
+    item->setObjectName(QStringLiteral("HistoryItem"));
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(item, &QAction::triggered, this, &MainWindow::showHistory);
+    menu->insertAction(before, item);
+    historySave_ = new QTimer(this);
+    historySave_->setSingleShot(true);
+    historySave_->setInterval(CalloutHistory::save_delay_ms);
+    connect(historySave_, &QTimer::timeout, this, [this] { saveHistory(); });
+}
+
+QString MainWindow::historyPath() const {
+    return dataFolder_ + history_file_name;
+}
+
+const CalloutHistory &MainWindow::history() {
+    if (!historyLoaded_) {
+        historyLoaded_ = true;
+        HistoryLoad loaded = load_history(historyPath());
+        history_ = std::move(loaded.history);
+        historyUnreadable_ = loaded.error;
+        if (!loaded.error.isEmpty())
+            qWarning().noquote() << QStringLiteral(
+                                        "Sorvik Wizard: history file %1 not read: %2; it is "
+                                        "left as it is")
+                                        .arg(historyPath(), loaded.error);
+    }
+    takePendingCallouts();
+    return history_;
+}
+
+// Every callout a builder, the quick entry or the history puts on the
+// clipboard; choices made in quick succession build one callout and leave
+// one entry, the last. The publish keeps the document's state; the callout
+// is made when the history is next needed.
+void MainWindow::recordPublished() {
+    if (!historySave_)
+        return; // the publishes of start-up, before the menus are built
+    // An empty Top line is no callout and ends a build; the start-up publish
+    // so leaves the history file unread.
+    if (document_.text(Line::Top).isEmpty()) {
+        lastFromBuilder_ = false;
+        return;
+    }
+    const bool whole = wholeCallout_ || (undo_ && undo_->stepping());
+    const bool replace = !whole && lastFromBuilder_ && lastRecorded_.isValid() &&
+                         lastRecorded_.elapsed() < CalloutHistory::settle_ms;
+    pendingCallouts_.push_back({document_.state(), replace});
+    lastRecorded_.start();
+    lastFromBuilder_ = !whole;
+    if (!historySave_->isActive())
+        historySave_->start();
+    if (historyPopup_ && historyPopup_->isVisible())
+        historyPopup_->showHistory(history(), historyUnreadable_);
+}
+
+void MainWindow::takePendingCallouts() {
+    // A publish that is no callout (a line typed by hand) ends a build.
+    bool previousIsNewest = false;
+    for (const PendingCallout &p : pendingCallouts_) {
+        const QString callout = published_callout(p.state);
+        if (callout.isEmpty()) {
+            previousIsNewest = false;
+            continue;
+        }
+        historyDirty_ |= history_.add(callout, p.replace && previousIsNewest);
+        previousIsNewest = true;
+    }
+    pendingCallouts_.clear();
+}
+
+bool MainWindow::saveHistory(bool closing) {
+    historySave_->stop();
+    // Nothing published and nothing changed: the file is not even read.
+    if (!historyLoaded_ && pendingCallouts_.empty())
+        return true;
+    history();
+    if (!historyDirty_)
+        return true;
+    QString error = historyUnreadable_.isEmpty()
+                        ? QString()
+                        : tr("the file could not be read (%1), so it is not written over")
+                              .arg(historyUnreadable_);
+    if (error.isEmpty() && save_history(historyPath(), history_, &error)) {
+        historyDirty_ = false;
+        return true;
+    }
+    const QString message =
+        tr("History not saved to %1: %2").arg(QDir::toNativeSeparators(historyPath()), error);
+    qWarning().noquote() << QStringLiteral("Sorvik Wizard: ") + message;
+    if (closing)
+        dialogs_->message(this, message_box_text({tr("The history was not saved."), message}));
+    else
+        status_->showMessage(message);
+    return false;
+}
+
+void MainWindow::historyChanged() {
+    historyDirty_ = true;
+    saveHistory();
+    historyPopup_->showHistory(history_, historyUnreadable_);
+}
+
+void MainWindow::showHistory() {
+    history();
+    if (!historyPopup_) {
+        historyPopup_ = new HistoryPopup(this);
+        connect(historyPopup_, &HistoryPopup::calloutChosen, this, &MainWindow::useCallout);
+        connect(historyPopup_, &HistoryPopup::favouriteChanged, this,
+                [this](std::size_t index, bool favourite, const QString &name) {
+                    history_.setFavourite(index, favourite, name);
+                    historyChanged();
+                });
+        connect(historyPopup_, &HistoryPopup::removeAsked, this, [this](std::size_t index) {
+            history_.remove(index);
+            historyChanged();
+        });
+    }
+    historyPopup_->showHistory(history_, historyUnreadable_);
+    historyPopup_->show();
+    historyPopup_->raise();
+    historyPopup_->activateWindow();
+    shortcutKeys_->swallowReleases();
+}
+
+// A callout from the history, put back as the quick entry would.
+void MainWindow::useCallout(const QString &callout) {
+    wholeCallout_ = true;
+    if (text_form::is_weld(callout)) {
+        if (const text_form::WeldResult read = text_form::read_weld(callout); read.weld) {
+            weld_->showSelection(*read.weld);
+            pages_->setCurrentIndex(weldPage);
+            document_.setWeld(*read.weld);
+            checkWeld();
+        }
+    } else if (text_form::is_companion(callout)) {
+        if (const text_form::CompanionResult read = text_form::read_companion(callout);
+            read.companion) {
+            companion_->showCompanion(*read.companion);
+            pages_->setCurrentIndex(companionPage);
+            document_.setCompanion(*read.companion);
+            checkCompanion();
+        }
+    } else if (const text_form::FrameResult read = text_form::read_frame(callout); read.frame) {
+        if (pages_->currentIndex() != tolerancePage)
+            pages_->setCurrentIndex(tolerancePage);
+        document_.setCallout(*read.frame);
+    }
+    wholeCallout_ = false;
+    activateWindow();
+    lines_->focusCurrentLine();
 }

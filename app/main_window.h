@@ -2,17 +2,22 @@
 // document and to publishing, and owns the menu.
 #pragma once
 
+#include "callout_history.h"
 #include "dialogs.h"
 #include "document.h"
 #include "font_status.h"
 #include "frame_check.h"
 #include "publisher.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 #include <optional>
 
 class AboutBox;
+class DocumentUndo;
+class HistoryPopup;
+class QTimer;
 class LineTabs;
 class SettingsPage;
 class StatusLine;
@@ -40,6 +45,12 @@ public:
     const QImage &picture() const { return publisher_.renderer().picture(); }
     // The settings file, in the data folder.
     QString settingsPath() const;
+    // The history file, beside the settings file, and the history as it
+    // stands (read when first needed).
+    QString historyPath() const;
+    const CalloutHistory &history();
+    // Writes the history now; a failure is reported and the history kept.
+    bool saveHistory(bool closing = false);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -67,6 +78,13 @@ private:
     void focusQuickEntry();
     void addStatusLine();
     void showPublished();
+    void addUndo();
+    void addHistoryItem(QMenu *menu, QAction *before);
+    void recordPublished();
+    void showHistory();
+    void useCallout(const QString &callout);
+    void historyChanged();
+    void takePendingCallouts();
 
     SymbolDocument document_;
     Publisher publisher_;
@@ -86,6 +104,24 @@ private:
     ShortcutKeys *shortcutKeys_;
     QAction *stayOnTop_ = nullptr;
     StatusLine *status_ = nullptr;
+    DocumentUndo *undo_ = nullptr;
+    CalloutHistory history_;
+    bool historyLoaded_ = false;
+    bool historyDirty_ = false;
+    QString historyUnreadable_; // why the file was not read; it is then not written over
+    QTimer *historySave_ = nullptr;
+    HistoryPopup *historyPopup_ = nullptr;
+    QElapsedTimer lastRecorded_;
+    bool lastFromBuilder_ = false; // the last publish was a builder's choice
+    // Publishes not yet in the history: the document as published, and
+    // whether it replaces the entry before it. Taken in when the history is
+    // next needed, so a publish only keeps a copy.
+    struct PendingCallout {
+        SymbolDocument::State state;
+        bool replace;
+    };
+    std::vector<PendingCallout> pendingCallouts_;
+    bool wholeCallout_ = false;  // a callout entered or picked is being published
     qint64 shownPictureKey_ = 0; // the picture the status line last reported
     // The frame last entered that the builder cannot show, and the Top line
     // it made: Copy as Unicode Text writes it while the line is unchanged.

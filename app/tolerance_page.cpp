@@ -1,6 +1,7 @@
 #include "tolerance_page.h"
 
 #include "bundled_font.h"
+#include "characteristic_list.h"
 #include "codemap.h"
 #include "design.h"
 #include "list_selection.h"
@@ -121,6 +122,8 @@ void TolerancePage::describeControls() {
 
     for (PopupComboBox *c : {symbol_, preset_, condition_, composite_})
         c->showNamesInList();
+    showCharacteristicGroups(symbol_);
+    showCharacteristicGroups(composite_);
     // I, O and Q stay in the datum lists, at their places, so a stored
     // selection keeps its letter; the standards exclude them as datum letters.
     const QBrush excluded = palette().brush(QPalette::Disabled, QPalette::Text);
@@ -203,6 +206,14 @@ void TolerancePage::entryTaken() {
 void TolerancePage::focusQuickEntry() {
     quickEntry_->setFocus(Qt::ShortcutFocusReason);
     quickEntry_->selectAll();
+}
+
+QList<QWidget *> TolerancePage::typingFields() const {
+    return {tolerance_};
+}
+
+QWidget *TolerancePage::quickEntry() const {
+    return quickEntry_;
 }
 
 QList<QWidget *> TolerancePage::tabChain() const {

@@ -34,6 +34,9 @@ public:
     void entryTaken();
     // The quick entry takes the keys, its callout selected to be typed over.
     void focusQuickEntry();
+    // The fields typed into, whose keys each make a step of their own.
+    QList<QWidget *> typingFields() const;
+    QWidget *quickEntry() const;
     // The page's controls in Tab order.
     QList<QWidget *> tabChain() const;
 

@@ -101,6 +101,10 @@ QList<QWidget *> WeldPage::tabChain() const {
     return {front_, type_, end_, texts_[0], texts_[1], texts_[2], texts_[3]};
 }
 
+QList<QWidget *> WeldPage::typingFields() const {
+    return {texts_[0], texts_[1], texts_[2], texts_[3]};
+}
+
 bool WeldPage::eventFilter(QObject *watched, QEvent *event) {
     const auto type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::FocusOut)

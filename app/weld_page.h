@@ -22,6 +22,8 @@ public:
     void showSelection(const WeldSelection &weld);
     void showFindings(const std::vector<check::Finding> &findings);
     QList<QWidget *> tabChain() const;
+    // The four text fields.
+    QList<QWidget *> typingFields() const;
 
 signals:
     // A list closed, a key released in a text field, or a field edited

@@ -23,10 +23,13 @@ void PopupComboBox::buildPopup() {
     if (popupBuilt_)
         return;
     popupBuilt_ = true;
+    if (makeView_)
+        setView(makeView_());
     // The pop-up takes the list's font from Qt when it is shown.
     view()->parentWidget()->installEventFilter(this);
     if (namesInList_)
         showSymbolNames(this);
+    emit popupBuilt();
 }
 
 void PopupComboBox::showPopup() {

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QValidator>
+#include <functional>
 #include <vector>
 
+class QAbstractItemView;
 class QLineEdit;
 
 // A drop-down list that announces every close of its pop-up, also when the
@@ -27,11 +29,15 @@ public:
     explicit PopupComboBox(QWidget *parent = nullptr);
     // The open list shows each item's name beside it (symbol_names.h).
     void showNamesInList() { namesInList_ = true; }
+    // The pop-up shows its items in a view `make` builds, when first shown.
+    void setPopupView(std::function<QAbstractItemView *()> make) { makeView_ = std::move(make); }
     void showPopup() override;
     void hidePopup() override;
 
 signals:
     void popupClosed();
+    // The pop-up is built, its view and names in place, just before it first shows.
+    void popupBuilt();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,6 +49,7 @@ private:
 
     bool popupBuilt_ = false;
     bool namesInList_ = false;
+    std::function<QAbstractItemView *()> makeView_;
     bool hiding_ = false;  // inside hidePopup()
     bool pending_ = false; // a close is still to be announced
 };

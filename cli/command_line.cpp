@@ -6,9 +6,11 @@
 #include "codemap.h"
 #include "companion_check.h"
 #include "companion_text.h"
+#include "data_folder.h"
 #include "folder_writer.h"
 #include "frame_check.h"
 #include "frame_text.h"
+#include "history_file.h"
 #include "output_target.h"
 #include "picture_png.h"
 #include "picture_svg.h"
@@ -38,7 +40,8 @@
 
 namespace {
 
-const QStringList subcommands = {QStringLiteral("render"), QStringLiteral("check")};
+const QStringList subcommands = {QStringLiteral("render"), QStringLiteral("check"),
+                                 QStringLiteral("history")};
 const QStringList text_formats = {QStringLiteral("text"), QStringLiteral("unicode"),
                                   QStringLiteral("html"), QStringLiteral("json")};
 const QStringList picture_formats = {QStringLiteral("svg"), QStringLiteral("png")};
@@ -50,6 +53,7 @@ const char *usage_text = R"(Usage:
   sorvik-wizard render --batch FILE --outdir DIR [--format svg|png] [--size PT] [--scale N]
   sorvik-wizard check [--standard asme|iso] CALLOUT...
   sorvik-wizard check [--standard asme|iso] --batch FILE
+  sorvik-wizard history [--file FILE] [--add CALLOUT [--name NAME]]
   sorvik-wizard --help | --version
 
 A callout is a tolerance frame, a welding symbol or a symbol beside a frame.
@@ -70,6 +74,11 @@ Beside a frame: "datum A", "target A1 dia 6", "basic 25.4",
 A batch file holds one callout a line, NAME<TAB>CALLOUT for render (each NAME
 once); lines starting with "#" and empty lines are skipped; FILE "-" is
 standard input.
+
+history lists the window's History and Favourites, most recent first, a
+favourite as "favourite<TAB>NAME<TAB>CALLOUT"; --add puts a callout first in
+it, --name makes it a favourite of that name. FILE is the window's history
+file, ~/SorvikWizard.history, unless given.
 
 Exit status: 0 done, 1 the check found errors, 2 a callout, an option or a file
 could not be read or written.
@@ -822,6 +831,54 @@ int check_callouts(const Options &o) {
     return unreadable ? 2 : errors ? 1 : 0;
 }
 
+// The window's history file: listed, or a callout added first.
+int history_command(const QStringList &args) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption file{QStringLiteral("file"), {}, QStringLiteral("FILE")};
+    const QCommandLineOption add{QStringLiteral("add"), {}, QStringLiteral("CALLOUT")};
+    const QCommandLineOption name{QStringLiteral("name"), {}, QStringLiteral("NAME")};
+    parser.addOptions({file, add, name});
+    if (!parser.parse(QStringList{QStringLiteral("sorvik-wizard")} + args.mid(1))) {
+        err() << "sorvik-wizard: " << shown(parser.errorText()) << "\n";
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty() || (parser.isSet(name) && !parser.isSet(add))) {
+        err() << "sorvik-wizard: history takes --add CALLOUT, with --name NAME if wanted\n";
+        return 2;
+    }
+    const QString path =
+        parser.isSet(file) ? parser.value(file) : data_folder() + history_file_name;
+    HistoryLoad loaded = load_history(path);
+    if (!loaded.error.isEmpty()) {
+        err() << "sorvik-wizard: " << shown(path) << ": " << loaded.error << "\n";
+        return 2;
+    }
+    if (!parser.isSet(add)) {
+        const QByteArray text = loaded.history.toText();
+        // The entries without the file's comment lines.
+        for (const QByteArray &line : text.split('\n'))
+            if (!line.isEmpty() && !line.startsWith('#'))
+                out().append(line + '\n');
+        return 0;
+    }
+    const Callout c = read_callout(parser.value(add));
+    if (!c.frame && !c.weld) {
+        err() << "sorvik-wizard: " << shown(c.error) << "\n";
+        return 2;
+    }
+    CalloutHistory &history = loaded.history;
+    history.add(c.weld ? text_form::weld_text(*c.weld) : text_form::unicode_text(*c.frame));
+    if (parser.isSet(name))
+        history.setFavourite(0, true, parser.value(name));
+    QString error;
+    if (!save_history(path, history, &error)) {
+        err() << "sorvik-wizard: " << shown(path) << ": " << error << "\n";
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool wants_command_line(const QStringList &args) {
@@ -838,6 +895,11 @@ int run_command_line(const QStringList &args) {
     if (first == u"--version") {
         out() << "sorvik-wizard " << QCoreApplication::applicationVersion() << "\n";
         return finish_output(0);
+    }
+    if (first == u"history") {
+        const int status = history_command(args);
+        err().flush();
+        return finish_output(status);
     }
     const std::optional<Options> o = read_options(args);
     if (!o) {

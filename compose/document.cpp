@@ -32,6 +32,20 @@ FrameCallout SymbolDocument::callout() const {
     return c;
 }
 
+FrameCallout SymbolDocument::calloutOf(const State &state) {
+    FrameCallout c;
+    const auto frameOf = [&state](Line line) {
+        return line == state.current ? state.frame : state.stored[index(line)].frame;
+    };
+    c.upper = frameOf(Line::Top);
+    if (!state.composite_mode)
+        return c;
+    c.composite = true;
+    c.lower = frameOf(Line::Bottom);
+    c.composite_symbol = state.composite;
+    return c;
+}
+
 void SymbolDocument::setCallout(const FrameCallout &callout) {
     if (!callout.composite) {
         frame_ = callout.upper;
@@ -169,4 +183,36 @@ void SymbolDocument::publish() {
         }
     }
     emit publishRequested();
+}
+
+SymbolDocument::State SymbolDocument::state() const {
+    return {current_,          texts_, frame_,          composite_, stored_,
+            stored_composite_, weld_,  composite_mode_, companion_};
+}
+
+void SymbolDocument::restoreState(const State &state) {
+    const bool modeChanged = state.composite_mode != composite_mode_;
+    const bool lineSwitched = state.current != current_;
+    const bool weldChanged = !(state.weld == weld_);
+    const bool companionChanged = state.companion != companion_;
+    current_ = state.current;
+    texts_ = state.texts;
+    frame_ = state.frame;
+    composite_ = state.composite;
+    stored_ = state.stored;
+    stored_composite_ = state.stored_composite;
+    weld_ = state.weld;
+    composite_mode_ = state.composite_mode;
+    companion_ = state.companion;
+    if (modeChanged)
+        emit compositeModeChanged(composite_mode_);
+    if (lineSwitched)
+        emit currentLineChanged(current_);
+    emit frameChanged();
+    if (weldChanged)
+        emit this->weldChanged();
+    if (companionChanged)
+        emit this->companionChanged();
+    for (Line line : {Line::Top, Line::Bottom})
+        emit lineChanged(line, LineChange::restored);
 }

@@ -41,6 +41,29 @@ class SymbolDocument : public QObject {
 public:
     explicit SymbolDocument(QObject *parent = nullptr) : QObject(parent) {}
 
+    // Everything an undo step takes back: the lines, the line store, the
+    // frame and weld builders' selections and composite mode. The paste size
+    // is a setting and stays. A member added to the document that a user's
+    // action changes belongs here too.
+    struct State {
+        Line current = Line::Top;
+        std::array<QString, 2> texts;
+        FrameSelection frame;
+        char16_t composite = 0;
+        std::array<StoredLine, 2> stored;
+        char16_t stored_composite = 0;
+        WeldSelection weld;
+        bool composite_mode = false;
+        Companion companion;
+        bool operator==(const State &) const = default;
+    };
+    State state() const;
+    // The frames `state` holds, as callout() gives them.
+    static FrameCallout calloutOf(const State &state);
+    // Puts `state` back and tells the pages and lines, as a line switch
+    // does; publishes nothing.
+    void restoreState(const State &state);
+
     Line currentLine() const { return current_; }
     const QString &text(Line line) const { return texts_[index(line)]; }
     // The frame builder's selection for the current line.
@@ -100,6 +123,10 @@ signals:
     void frameChanged();
     void currentLineChanged(Line line);
     void compositeModeChanged(bool on);
+    // The weld builder's selection changed by restoreState.
+    void weldChanged();
+    // The symbol beside a frame changed by restoreState.
+    void companionChanged();
     // What must be published changed: the lines are free of U+0000 by now.
     void publishRequested();
 

@@ -6,10 +6,13 @@
 #include "widgets.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <cstdio>
@@ -160,5 +163,30 @@ int main(int argc, char *argv[]) {
             return 1;
         std::printf("%s\n", qPrintable(file));
     }
+    // The Edit menu, and History and Favourites with a named favourite: the
+    // callouts published above, and a welding symbol entered as text.
+    auto *edit = form.findChild<QMenu *>(QStringLiteral("EditMenu"));
+    edit->popup(form.mapToGlobal(QPoint(0, 0)));
+    QTest::qWait(100);
+    if (!save("menu-edit", edit))
+        return 1;
+    edit->hide();
+    auto *entry = control<QLineEdit>(form, "QuickEntry");
+    entry->setText(QStringLiteral("weld arrow (down-left) | fillet, arrow side | tail | before "
+                                  "below 1/4 | after below 2-5"));
+    emit entry->returnPressed();
+    form.findChild<QAction *>(QStringLiteral("HistoryItem"))->trigger();
+    QTest::qWait(100);
+    auto *popup = form.findChild<QDialog *>(QStringLiteral("HistoryPopup"));
+    auto *list = popup->findChild<QListWidget *>(QStringLiteral("HistoryList"));
+    list->setCurrentRow(1);
+    auto *name = popup->findChild<QLineEdit *>(QStringLiteral("FavouriteName"));
+    name->setText(QStringLiteral("Hole pattern"));
+    emit name->editingFinished();
+    list->setCurrentRow(0);
+    QTest::qWait(100);
+    if (!save("history", popup))
+        return 1;
+    popup->hide();
     return 0;
 }

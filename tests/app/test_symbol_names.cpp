@@ -1,6 +1,7 @@
 // The open lists of the window's symbol lists: each item's name beside its
 // glyph, drawn where the drafter sees it; the datum letters the standards
 // exclude marked, every item kept at its index.
+#include "characteristics.h"
 #include "codemap.h"
 #include "symbol_names.h"
 #include "window_driver.h"
@@ -150,6 +151,64 @@ private slots:
         choose_meaning(ui.SymbolCombobox, QStringLiteral("position"));
         choose_text(ui.Datum1Combobox, QStringLiteral("I"));
         QCOMPARE(form->document().frame().datums[0].letter, u'I');
+    }
+
+    // The characteristic and composite lists open in the standards' groups,
+    // each captioned; the items and their indexes stay, and a pick by the
+    // keys takes the item shown.
+    void characteristics_grouped_data() {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("characteristic") << "SymbolCombobox";
+        QTest::newRow("composite") << "Composite";
+    }
+    void characteristics_grouped() {
+        QFETCH(QString, list);
+        auto *c = form->findChild<PopupComboBox *>(list);
+        const QStringList stored =
+            list == "Composite" ? codemap::composite_items() : codemap::symbol_items();
+        const auto name = [&](int row) {
+            const QString text = c->itemText(row);
+            const codemap::Characteristic *ch =
+                text.isEmpty() ? nullptr : codemap::characteristic(text.front().unicode());
+            return ch ? QString::fromLatin1(ch->name) : text;
+        };
+        c->showPopup();
+        QAbstractItemView *view = c->view();
+        QTRY_VERIFY(view->isVisible());
+        QStringList items;
+        std::vector<std::pair<int, int>> shown; // top, row
+        for (int i = 0; i < c->count(); ++i) {
+            items << c->itemText(i);
+            shown.emplace_back(view->visualRect(c->model()->index(i, 0)).top(), i);
+        }
+        QCOMPARE(items, stored);
+        std::sort(shown.begin(), shown.end());
+        QStringList order;
+        for (const auto &[top, row] : shown)
+            order << name(row);
+        QCOMPARE(order, (QStringList{"", "straightness", "flatness", "circularity", "cylindricity",
+                                     "angularity", "perpendicularity", "parallelism", "position",
+                                     "concentricity", "symmetry", "profile of a line",
+                                     "profile of a surface", "circular runout", "total runout"}));
+
+        // Each group's caption at the right of its first row, not of the next.
+        QCoreApplication::processEvents();
+        const QImage shot = view->viewport()->grab().toImage();
+        const auto right_ink = [&](int nth) {
+            const QRect r = view->visualRect(c->model()->index(shown[std::size_t(nth)].second, 0));
+            return ink(shot, QRect(r.right() - 40, r.top() + 2, 36, r.height() - 4));
+        };
+        QVERIFY2(right_ink(5) > 10 && right_ink(6) == 0,
+                 qPrintable(QStringLiteral("%1 %2").arg(right_ink(5)).arg(right_ink(6))));
+
+        // Down from the empty item goes to the first shown, straightness.
+        view->setCurrentIndex(c->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(name(c->currentIndex()), QStringLiteral("straightness"));
+        QCOMPARE(c->currentIndex(), int(stored.indexOf(c->currentText())));
     }
 };
 

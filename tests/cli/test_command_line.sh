@@ -136,6 +136,34 @@ printf '%s\n' "$work/full.txt:2: error: cannot write $work/full/big.svg: File to
 grep -q '</svg>' "$work/full/small.svg" && grep -q '</svg>' "$work/full/plain.svg" ||
     fail "full disk: the drawings that fit are not whole"
 
+# The window's history file: callouts added first, each once, in the pipe
+# notation or in words; a name makes a favourite; the default file is the
+# window's, in HOME. A full disk keeps the old file and says so.
+status 0 history
+[ ! -s "$work/out" ] || fail "empty history: $(cat "$work/out")"
+status 0 history --add 'pos dia .005 M | A | B | C'
+status 0 history --add 'weld tail | fillet, arrow side | | after below 2-5' --name 'Standard weld'
+status 0 history --add '|⌖|⌀.005Ⓜ|A|B|C|'
+status 0 history
+printf '%s\n' '|⌖|⌀.005Ⓜ|A|B|C|' \
+    "$(printf 'favourite\tStandard weld\tweld Tail | Fillet weld, arrow side | | after below 2-5')" |
+    cmp -s - "$work/out" || fail "history: $(cat "$work/out")"
+[ -f "$work/SorvikWizard.history" ] || fail "history: not in the window's file"
+status 2 history --add 'posn .1'
+grep -q '“posn” is not a characteristic' "$work/err" || fail "history --add posn: $(cat "$work/err")"
+status 2 history --name lonely
+cp "$work/SorvikWizard.history" "$work/history.kept"
+# Its message goes through a pipe, which no file size limit stops.
+set +o pipefail
+(trap '' XFSZ && ulimit -f 0 && exec "$program" history --add 'flat .1' 2>&1) | cat >"$work/err"
+got=${PIPESTATUS[0]}
+set -o pipefail
+[ "$got" = 2 ] && grep -q 'File too large' "$work/err" || fail "history, full disk: $got $(cat "$work/err")"
+cmp -s "$work/history.kept" "$work/SorvikWizard.history" || fail "history, full disk: the file changed"
+status 0 history --file "$work/other.history" --add 'flat .1'
+status 0 history --file "$work/other.history"
+[ "$(cat "$work/out")" = '|⏥|.1|' ] || fail "history --file: $(cat "$work/out")"
+
 # A file that cannot be written is said as such; nothing is left half written.
 echo 'old' >"$work/kept.svg"
 status 2 render --format svg -o "$work/kept.svg/inside.svg" 'pos .1'

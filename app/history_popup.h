@@ -1,0 +1,50 @@
+// History and Favourites: the callouts put on the clipboard, favourites
+// first, each drawn in the symbol font above its text form. Enter or a
+// double click puts one back into the builder; a favourite is pinned with
+// an optional name.
+#pragma once
+
+#include "callout_history.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class HistoryPopup : public QDialog {
+    Q_OBJECT
+public:
+    explicit HistoryPopup(QWidget *parent = nullptr);
+
+    // Shows `history`, the most recent entry current; `problem` says why the
+    // history file is not read or written, if it is not.
+    void showHistory(const CalloutHistory &history, const QString &problem);
+
+signals:
+    void calloutChosen(const QString &callout);
+    void favouriteChanged(std::size_t index, bool favourite, const QString &name);
+    void removeAsked(std::size_t index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void entryShown();
+    std::size_t currentEntry() const;
+    void chooseCurrent();
+    void pinCurrent();
+
+    QListWidget *list_;
+    QCheckBox *favourite_;
+    QLineEdit *name_;
+    QPushButton *use_, *remove_;
+    QLabel *problem_;
+    bool showing_ = false;
+};
+
+// The lines of the symbol font that draw `callout` (a composite frame's
+// two lines), or nothing when it cannot be read.
+QStringList callout_glyph_lines(const QString &callout);

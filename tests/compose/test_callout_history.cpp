@@ -1,0 +1,122 @@
+// The history of published callouts: order, duplicates, favourites, its
+// file's text, and which publishes are callouts.
+#include "callout_history.h"
+#include "text_form.h"
+
+#include <QTest>
+
+namespace {
+
+QStringList callouts(const CalloutHistory &h) {
+    QStringList out;
+    for (const HistoryEntry &e : h.entries())
+        out << (e.favourite ? QStringLiteral("*") + e.name + u':' : QString()) + e.callout;
+    return out;
+}
+
+} // namespace
+
+class TestCalloutHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void adding_data() {
+        QTest::addColumn<QStringList>("added"); // "~x" adds x replacing the newest
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("most recent first")
+            << QStringList{"a", "b", "c"} << QStringList{"c", "b", "a"};
+        QTest::newRow("a callout again moves first")
+            << QStringList{"a", "b", "c", "a"} << QStringList{"a", "c", "b"};
+        QTest::newRow("the same twice is one") << QStringList{"a", "a"} << QStringList{"a"};
+        QTest::newRow("nothing is no entry") << QStringList{"a", ""} << QStringList{"a"};
+        QTest::newRow("a build replaces its step")
+            << QStringList{"a", "b", "~bc", "~bcd"} << QStringList{"bcd", "a"};
+        QTest::newRow("a build onto a known callout keeps its step")
+            << QStringList{"a", "b", "~a"} << QStringList{"a", "b"};
+    }
+    void adding() {
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, expected);
+        CalloutHistory h;
+        for (const QString &c : added)
+            h.add(c.startsWith(u'~') ? c.mid(1) : c, c.startsWith(u'~'));
+        QCOMPARE(callouts(h), expected);
+    }
+
+    void favourites_pinned() {
+        CalloutHistory h;
+        h.add("a");
+        h.add("b");
+        h.setFavourite(1, true, "Hole pattern");
+        // A build never replaces a favourite; an added copy keeps the pin.
+        h.add("c");
+        h.add("a");
+        h.add("ab", true);
+        QCOMPARE(callouts(h), (QStringList{"ab", "*Hole pattern:a", "c", "b"}));
+        h.setFavourite(1, false, "ignored");
+        QCOMPARE(callouts(h)[1], QStringLiteral("a"));
+        h.setFavourite(3, true);
+        h.remove(0);
+        QCOMPARE(callouts(h), (QStringList{"a", "c", "*:b"}));
+    }
+
+    // The oldest entries go beyond the limit; favourites never.
+    void limit_keeps_favourites() {
+        CalloutHistory h;
+        h.add("first");
+        h.setFavourite(0, true);
+        for (std::size_t i = 0; i <= CalloutHistory::max_entries; ++i)
+            h.add(QString::number(i));
+        QCOMPARE(h.entries().size(), CalloutHistory::max_entries + 1);
+        QCOMPARE(h.entries().back().callout, QStringLiteral("first"));
+        QCOMPARE(h.entries()[CalloutHistory::max_entries - 1].callout, QStringLiteral("1"));
+        const CalloutHistory read = CalloutHistory::fromText(h.toText());
+        QCOMPARE(read.entries(), h.entries());
+    }
+
+    void file_text_round_trip() {
+        CalloutHistory h;
+        h.add(QStringLiteral("weld Tail | Fillet weld, arrow side | | after below a\\b\tc"));
+        h.add(QStringLiteral("|⌖|⌀.010Ⓜ|A|B|C|\n|⌀.004Ⓜ|A|"));
+        h.setFavourite(0, true, QStringLiteral("Pattern\tof \"4\" holes"));
+        h.add(QStringLiteral("|⏥|.002|"));
+        const QByteArray text = h.toText();
+        // An entry a line, readable in an editor.
+        QVERIFY(text.contains("\n|⏥|.002|\n"));
+        QVERIFY(text.contains("favourite\tPattern\\tof \"4\" holes\t|⌖|⌀.010Ⓜ|A|B|C|\\n|⌀"));
+        QCOMPARE(CalloutHistory::fromText(text).entries(), h.entries());
+        // Lines written by hand or by another system: CRLF, comments,
+        // duplicates, a favourite without its tab, empty lines.
+        const CalloutHistory read = CalloutHistory::fromText(
+            "# note\r\n|a|\r\n\r\nfavourite\tbroken\n|a|\nfavourite\t\t|b|\n");
+        QCOMPARE(callouts(read), (QStringList{"|a|", "*:|b|"}));
+    }
+
+    // Which publish is a callout: what the builders and the quick entry
+    // made, not a line typed by hand.
+    void published_callouts() {
+        SymbolDocument d;
+        QCOMPARE(published_callout(d), QString());
+        d.setCallout(*text_form::read_frame("pos dia .005 M | A | B | C").frame);
+        QCOMPARE(published_callout(d), QStringLiteral("|⌖|⌀.005Ⓜ|A|B|C|"));
+        d.setText(Line::Top, d.text(Line::Top) + u'x');
+        QCOMPARE(published_callout(d), QString());
+        d.setCallout(*text_form::read_frame("pos dia .010 M | A | B | C ; dia .004 M | A").frame);
+        QCOMPARE(published_callout(d), QStringLiteral("|⌖|⌀.010Ⓜ|A|B|C|\n|⌀.004Ⓜ|A|"));
+        // Composite mode with an empty Bottom line and no composite symbol: one frame.
+        SymbolDocument single;
+        single.setCompositeMode(true);
+        single.setCallout(*text_form::read_frame("flat .002").frame);
+        QCOMPARE(published_callout(single), QStringLiteral("|⏥|.002|"));
+        const auto weld =
+            text_form::read_weld("weld tail | fillet, arrow side | | after below 2-5");
+        QVERIFY(weld.weld);
+        d.setWeld(*weld.weld);
+        QCOMPARE(published_callout(d), text_form::weld_text(*weld.weld));
+        // Each reads back to what was published.
+        QVERIFY(text_form::read_weld(published_callout(d)).weld == weld.weld);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalloutHistory)
+#include "test_callout_history.moc"
