@@ -452,6 +452,8 @@ std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard) {
 std::vector<Finding> check_weld(const WeldSelection &weld, Standard standard) {
     std::vector<Finding> out;
     apply(weld_rules, weld, standard, Segment::Upper, out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Finding &a, const Finding &b) { return a.severity < b.severity; });
     return out;
 }
 

@@ -146,9 +146,10 @@ QString leading_dimensions(const WeldSideSelection &side) {
 
 QString trailing_dimensions(const WeldSideSelection &side) {
     const QString angle = side.angle.isEmpty() ? QString() : side.angle + u'°';
+    // A count alone (spots, plugs, studs) is printed in parentheses.
     QString length = side.length;
     if (!side.count.isEmpty())
-        length = side.count + u'×' + length;
+        length = length.isEmpty() ? u'(' + side.count + u')' : side.count + u'×' + length;
     if (!side.pitch.isEmpty())
         length += side.count.isEmpty() ? u'-' + side.pitch : u'(' + side.pitch + u')';
     return joined({side.root, angle, length});

@@ -202,8 +202,12 @@ std::optional<QString> read_field(const QString &field, int column, WeldSelectio
     const QString t = field.simplified();
     if (const auto side = side_of(field)) {
         WeldSideSelection &s = weld.*(side->first);
-        if (!s.empty())
-            return at(QStringLiteral("The side is named twice"), column);
+        if (!s.empty()) {
+            qsizetype lead = 0;
+            while (lead < field.size() && field[lead].isSpace())
+                ++lead;
+            return at(QStringLiteral("The side is named twice"), column + int(lead));
+        }
         const QString error = read_side(field.mid(side->second), column + side->second, s);
         if (!error.isEmpty())
             return error;
