@@ -195,8 +195,9 @@ QString compose_sides(const WeldSelection &sel) {
     QString out;
     out += convert_dimensions(leading_dimensions(sel.other_side), at.other_text_above);
     out += convert_dimensions(leading_dimensions(sel.arrow_side), at.arrow_text_above);
-    if (at.piece)
-        out += QChar(at.piece);
+    // The dashed line runs a symbol's width further on either side.
+    const QString pieces = at.piece ? QString(2, QChar(at.piece)) : QString();
+    out += pieces;
     out += QChar(at.place);
     out += side_marks(sel.arrow_side, at.arrow_marks);
     out += side_marks(sel.other_side, at.other_marks);
@@ -217,8 +218,7 @@ QString compose_sides(const WeldSelection &sel) {
         mark(opposite, "Consumable insert");
     if (sel.spacer)
         mark(F::weld_marks_above, "Spacer"); // centred on the line
-    if (at.piece)
-        out += QChar(at.piece);
+    out += pieces;
     out += convert_dimensions(trailing_dimensions(sel.other_side), at.other_text_above);
     out += convert_dimensions(trailing_dimensions(sel.arrow_side), at.arrow_text_above);
     return out;
