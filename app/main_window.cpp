@@ -242,8 +242,32 @@ void MainWindow::showPublished() {
 }
 
 void MainWindow::focusQuickEntry() {
+    if (pages_->currentIndex() == weldPage) {
+        weld_->focusQuickEntry();
+        return;
+    }
     pages_->setCurrentIndex(tolerancePage);
     tolerance_->focusQuickEntry();
+}
+
+void MainWindow::enterWeldCallout(const QString &callout) {
+    const text_form::WeldResult read = text_form::read_weld(callout);
+    if (!read.weld) {
+        weld_->showEntryError(read.error);
+        return;
+    }
+    const int length = int(compose_weld(*read.weld).size());
+    if (length > max_line_length) {
+        weld_->showEntryError(tr("The callout makes a line of %1 characters; a line holds at "
+                                 "most %2 (the line length limit).")
+                                  .arg(length)
+                                  .arg(max_line_length));
+        return;
+    }
+    weld_->showSelection(*read.weld);
+    document_.setWeld(*read.weld);
+    checkWeld();
+    weld_->focusQuickEntry();
 }
 
 // Pages and lines hand the document plain values; the document tells the
@@ -257,6 +281,7 @@ void MainWindow::wire() {
     connect(weld_, &WeldPage::selectionChanged, doc, &SymbolDocument::setWeld);
     connect(weld_, &WeldPage::selectionChanged, this, &MainWindow::checkWeld);
     connect(weld_, &WeldPage::listClosed, lines_, &LineTabs::focusCurrentLine);
+    connect(weld_, &WeldPage::calloutEntered, this, &MainWindow::enterWeldCallout);
     for (SymbolPalette *palette : palettes_)
         connect(palette, &SymbolPalette::symbolChosen, this, [this](char16_t code) {
             if (lines_->insertSymbol(code))

@@ -57,6 +57,8 @@ private:
     void checkFrame();
     void checkWeld();
     void enterCallout(const QString &callout);
+    // Enter in the Weld page's quick entry: the welding symbol read, or why not.
+    void enterWeldCallout(const QString &callout);
     void copyUnicodeText();
     void addWindowItems(bool stayOnTop);
     void setStayOnTop(bool on);
