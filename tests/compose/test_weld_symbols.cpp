@@ -164,6 +164,23 @@ private slots:
         QCOMPARE(trailing_dimensions(read.weld->arrow_side), trailing);
     }
 
+    // The README's weld words table and the manual page name every weld.
+    void every_weld_word_is_documented() {
+        QFile readme(QStringLiteral(SORVIK_README)), manual(QStringLiteral(SORVIK_MANUAL));
+        QVERIFY(readme.open(QIODevice::ReadOnly) && manual.open(QIODevice::ReadOnly));
+        const QString table = QString::fromUtf8(readme.readAll()),
+                      page = QString::fromUtf8(manual.readAll());
+        for (const WeldKindName &k : weld_kinds()) {
+            const QString word = QLatin1String(k.word);
+            QVERIFY2(table.contains(u'`' + word + u'`'), k.word);
+            // In the page's markup each stands alone before its comma: ".BR flare\-V ,".
+            const QString marked = u' ' + QString(word).replace(u'-', QStringLiteral("\\-"));
+            QVERIFY2(page.contains(marked + QStringLiteral(" ,")) ||
+                         page.contains(marked + QStringLiteral(" )")),
+                     k.word);
+        }
+    }
+
     void unreadable_words_name_the_word_data() {
         QTest::addColumn<QString>("callout");
         QTest::addColumn<QString>("error");
