@@ -458,6 +458,11 @@ std::vector<Finding> check_weld(const WeldSelection &weld, Standard standard) {
 }
 
 QString standard_name(Standard standard) {
+    return standard == Standard::AsmeY14_5_2018 ? QStringLiteral("ASME (Y14.5, AWS A2.4)")
+                                                : QStringLiteral("ISO (1101, 2553)");
+}
+
+QString former_standard_name(Standard standard) {
     return standard == Standard::AsmeY14_5_2018 ? QStringLiteral("ASME Y14.5-2018")
                                                 : QStringLiteral("ISO 1101");
 }
