@@ -52,11 +52,29 @@ std::vector<Word> split(const QString &text, int column) {
     return out;
 }
 
-const QString number = QStringLiteral(R"(\d+(?:[.,]\d+)?(?:/\d+)?)");
+// The dimensions' shapes, each compiled once (a batch reads many callouts):
+// a number as typed (6, 1.5, 1/4), one with ISO's prefix, in parentheses,
+// with a degree sign, and two joined by a dash (AWS's length-pitch).
+struct Shapes {
+    QRegularExpression number, prefixed, parenthesised, degrees, length_pitch;
+};
 
-bool matches(const QString &pattern, const QString &text, QRegularExpressionMatch *m = nullptr) {
-    const QRegularExpression re(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption);
-    const auto found = re.match(text);
+const Shapes &shapes() {
+    static const Shapes s = [] {
+        const QString n = QStringLiteral(R"((\d+(?:[.,]\d+)?(?:/\d+)?))");
+        const auto whole = [](const QString &p) {
+            return QRegularExpression(u'^' + p + u'$', QRegularExpression::CaseInsensitiveOption);
+        };
+        return Shapes{whole(n), whole(QStringLiteral("([azs])") + n),
+                      whole(QStringLiteral("\\(") + n + QStringLiteral("\\)")),
+                      whole(n + QStringLiteral("°")), whole(n + u'-' + n)};
+    }();
+    return s;
+}
+
+bool matches(const QRegularExpression &shape, const QString &text,
+             QRegularExpressionMatch *m = nullptr) {
+    const auto found = shape.match(text);
     if (m)
         *m = found;
     return found.hasMatch();
@@ -105,7 +123,8 @@ QString read_side(const QString &text, int column, WeldSideSelection &side) {
     const std::vector<Word> words = split(text, column);
     std::size_t i = 0;
     const auto value = [&](std::size_t n) -> QString {
-        return n < words.size() && matches(number, words[n].text) ? words[n].text : QString();
+        return n < words.size() && matches(shapes().number, words[n].text) ? words[n].text
+                                                                           : QString();
     };
     if (!words.empty())
         for (const WeldKindName &k : weld_kinds())
@@ -135,10 +154,11 @@ QString read_side(const QString &text, int column, WeldSideSelection &side) {
                 ++i;
             }
         if (named) {
-        } else if (matches(QStringLiteral("([azs])(") + number + u')', t, &m)) {
+        } else if (matches(shapes().prefixed, t, &m)) {
             side.prefix = m.captured(1).toLower()[0].unicode();
             error = set(side.size, m.captured(2), w);
-        } else if (matches(number, t) && i + 1 < words.size() && words[i + 1].text == u"×") {
+        } else if (matches(shapes().number, t) && i + 1 < words.size() &&
+                   words[i + 1].text == u"×") {
             if (value(i + 2).isEmpty())
                 return at(QStringLiteral("\u201C×\u201D needs a number after it"),
                           words[i + 1].column);
@@ -146,13 +166,13 @@ QString read_side(const QString &text, int column, WeldSideSelection &side) {
             if (error.isEmpty())
                 error = set(side.length, value(i + 2), words[i + 2]);
             i += 2;
-        } else if (matches(number, t)) {
+        } else if (matches(shapes().number, t)) {
             error = set(side.size.isEmpty() ? side.size : side.length, t, w);
-        } else if (matches(QStringLiteral("\\((") + number + QStringLiteral(")\\)"), t, &m)) {
+        } else if (matches(shapes().parenthesised, t, &m)) {
             error = set(side.length.isEmpty() ? side.throat : side.pitch, m.captured(1), w);
-        } else if (matches(u'(' + number + QStringLiteral(")°"), t, &m)) {
+        } else if (matches(shapes().degrees, t, &m)) {
             error = set(side.angle, m.captured(1), w);
-        } else if (matches(u'(' + number + QStringLiteral(")-(") + number + u')', t, &m)) {
+        } else if (matches(shapes().length_pitch, t, &m)) {
             error = set(side.length, m.captured(1), w);
             if (error.isEmpty())
                 error = set(side.pitch, m.captured(2), w);
