@@ -273,6 +273,7 @@ void MainWindow::addUndo() {
         undo_->watchTyping(field);
     undo_->takeUndoKeys(tolerance_->quickEntry());
     undo_->takeUndoKeys(companion_->quickEntry());
+    undo_->takeUndoKeys(weld_->quickEntry());
     connect(&document_, &SymbolDocument::weldChanged, this, [this] {
         weld_->showSelection(document_.weld());
         checkWeld();
@@ -291,8 +292,34 @@ void MainWindow::addUndo() {
 }
 
 void MainWindow::focusQuickEntry() {
+    if (pages_->currentIndex() == weldPage) {
+        weld_->focusQuickEntry();
+        return;
+    }
     pages_->setCurrentIndex(tolerancePage);
     tolerance_->focusQuickEntry();
+}
+
+void MainWindow::enterWeldCallout(const QString &callout) {
+    const text_form::WeldResult read = text_form::read_weld(callout);
+    if (!read.weld) {
+        weld_->showEntryError(read.error);
+        return;
+    }
+    const int length = int(compose_weld(*read.weld).size());
+    if (length > max_line_length) {
+        weld_->showEntryError(tr("The callout makes a line of %1 characters; a line holds at "
+                                 "most %2 (the line length limit).")
+                                  .arg(length)
+                                  .arg(max_line_length));
+        return;
+    }
+    weld_->showSelection(*read.weld);
+    wholeCallout_ = true;
+    document_.setWeld(*read.weld);
+    wholeCallout_ = false;
+    checkWeld();
+    weld_->focusQuickEntry();
 }
 
 // Pages and lines hand the document plain values; the document tells the
@@ -308,6 +335,7 @@ void MainWindow::wire() {
     connect(weld_, &WeldPage::listClosed, lines_, &LineTabs::focusCurrentLine);
     connect(companion_, &CompanionPage::companionChanged, doc, &SymbolDocument::setCompanion);
     connect(companion_, &CompanionPage::companionChanged, this, &MainWindow::checkCompanion);
+    connect(weld_, &WeldPage::calloutEntered, this, &MainWindow::enterWeldCallout);
     for (SymbolPalette *palette : palettes_)
         connect(palette, &SymbolPalette::symbolChosen, this, [this](char16_t code) {
             if (lines_->insertSymbol(code))
@@ -478,7 +506,9 @@ void MainWindow::enterCallout(const QString &callout) {
             return;
         companion_->showCompanion(*read.companion);
         pages_->setCurrentIndex(companionPage);
+        wholeCallout_ = true;
         document_.setCompanion(*read.companion);
+        wholeCallout_ = false;
         checkCompanion();
         companion_->tabChain().front()->setFocus();
         return;

@@ -72,6 +72,8 @@ private:
     void checkCompanion();
     void enterCallout(const QString &callout);
     void enterModelFrame(const QString &callout, const QString &builderError);
+    // Enter in the Weld page's quick entry: the welding symbol read, or why not.
+    void enterWeldCallout(const QString &callout);
     void copyUnicodeText();
     void addWindowItems(bool stayOnTop);
     void setStayOnTop(bool on);

@@ -36,6 +36,8 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
     standard_->setToolTip(QStringLiteral("The standard the frames and welds are checked against"));
     for (check::Standard st : {check::Standard::AsmeY14_5_2018, check::Standard::Iso1101})
         standard_->addItem(check::standard_name(st), QVariant::fromValue(int(st)));
+    // The standards' names with their weld standards fit the box in the caption's size.
+    standard_->setFont(pixelFont(9));
     dataFolder_ = label(this, "Label3", "---", 17, 101, 361, 32);
     dataFolder_->setFont(pixelFont(10));
     dataFolder_->setWordWrap(true);

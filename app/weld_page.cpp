@@ -3,6 +3,7 @@
 #include "codemap.h"
 #include "design.h"
 #include "list_selection.h"
+#include "text_form.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -27,8 +28,12 @@ WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
     texts_[2] = field(after, "AfterAbove", 13, 16, 73, 22, "After, above the line");
     texts_[3] = field(after, "AfterBelow", 13, 43, 73, 22, "After, below the line");
     useSymbolFont({front_, type_, end_});
-    // Between the Before and After groups.
-    findings_ = place(new FindingLabel(this), "WeldFindings", 116, 66, 140, 62);
+    // Between the Before and After groups: the quick entry, then the findings.
+    quickEntry_ = field(this, "WeldQuickEntry", 116, 64, 140, 22, "Weld quick entry");
+    quickEntry_->setPlaceholderText(QStringLiteral("weld arrow | | tail | arrow side: fillet 6"));
+    // Out of the Tab order the page's keyboard users know; Ctrl+L and a click reach it.
+    quickEntry_->setFocusPolicy(Qt::ClickFocus);
+    findings_ = place(new FindingLabel(this), "WeldFindings", 116, 88, 140, 40);
     findings_->setFont(pixelFont(10));
     findings_->setAccessibleName(QStringLiteral("Rule check"));
 
@@ -44,6 +49,14 @@ WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
                 emit selectionChanged(selection());
         });
     }
+    connect(quickEntry_, &QLineEdit::returnPressed, this, [this] {
+        const QString text = quickEntry_->text().trimmed();
+        // A bare callout is taken as a welding symbol's.
+        emit calloutEntered(text_form::is_weld(text) ? text : QStringLiteral("weld ") + text);
+    });
+    // An edited callout is no longer the one refused.
+    connect(quickEntry_, &QLineEdit::textEdited, this,
+            [this] { findings_->showFindings(shownFindings_); });
     describeControls();
 }
 
@@ -63,12 +76,17 @@ void WeldPage::describeControls() {
     };
     for (int i = 0; i < 4; ++i)
         texts_[i]->setToolTip(tips[i]);
+    quickEntry_->setToolTip(
+        tr("A welding symbol in words: weld LEFT | TYPE | RIGHT, then each side's weld with its\n"
+           "dimensions, contour and finish (arrow side: bevel 6 (5) 45° flush G | other side:\n"
+           "fillet a5), melt-through, backing, spacer, insert, dashed above or below (ISO\n"
+           "System A) and the tail text (tail GMAW). Enter takes it."));
     for (PopupComboBox *c : {front_, type_, end_})
         c->showNamesInList();
 }
 
 WeldSelection WeldPage::selection() const {
-    WeldSelection sel;
+    WeldSelection sel = shown_;
     sel.front = selectedChar(front_);
     sel.type = selectedChar(type_);
     sel.end = selectedChar(end_);
@@ -80,6 +98,7 @@ WeldSelection WeldPage::selection() const {
 }
 
 void WeldPage::showSelection(const WeldSelection &weld) {
+    shown_ = weld;
     const auto show = [](PopupComboBox *c, char16_t code) {
         selectText(c, code ? QString(QChar(code)) : QString());
     };
@@ -94,7 +113,18 @@ void WeldPage::showSelection(const WeldSelection &weld) {
 }
 
 void WeldPage::showFindings(const std::vector<check::Finding> &findings) {
+    shownFindings_ = findings;
     findings_->showFindings(findings);
+}
+
+void WeldPage::showEntryError(const QString &message) {
+    findings_->showMessage(message);
+    quickEntry_->setFocus();
+}
+
+void WeldPage::focusQuickEntry() {
+    quickEntry_->setFocus(Qt::ShortcutFocusReason);
+    quickEntry_->selectAll();
 }
 
 QList<QWidget *> WeldPage::tabChain() const {

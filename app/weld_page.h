@@ -21,6 +21,13 @@ public:
     // Shows a selection without announcing it.
     void showSelection(const WeldSelection &weld);
     void showFindings(const std::vector<check::Finding> &findings);
+    // A welding symbol in words that cannot be read: its message stands where
+    // the findings are until the entry or the symbol changes.
+    void showEntryError(const QString &message);
+    // The quick entry takes the keys, its callout selected to be typed over.
+    void focusQuickEntry();
+    // The page's own quick entry, whose Ctrl+Z is the document's.
+    QLineEdit *quickEntry() const { return quickEntry_; }
     QList<QWidget *> tabChain() const;
     // The four text fields.
     QList<QWidget *> typingFields() const;
@@ -31,6 +38,8 @@ signals:
     void selectionChanged(const WeldSelection &weld);
     // After a list's change: the line takes the keys again.
     void listClosed();
+    // Enter in the Weld page's quick entry.
+    void calloutEntered(const QString &callout);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,6 +49,11 @@ private:
 
     PopupComboBox *front_, *type_, *end_;
     QLineEdit *texts_[4]; // before above, before below, after above, after below
+    QLineEdit *quickEntry_;
     FindingLabel *findings_;
+    std::vector<check::Finding> shownFindings_;
+    // The selection last shown: what the page has no control for (each
+    // side's weld, the tail text, the dashed line) is kept from it.
+    WeldSelection shown_;
     bool keyHeld_ = false; // between a key's press and release in a field
 };

@@ -17,6 +17,7 @@
 #include "renderer.h"
 #include "save_picture.h"
 #include "text_form.h"
+#include "weld_words.h"
 #include "work_limits.h"
 
 #include <QCommandLineParser>
@@ -351,6 +352,23 @@ QByteArray weld_json(const WeldSelection &w) {
     o[QStringLiteral("before_below")] = w.before_below;
     o[QStringLiteral("after_above")] = w.after_above;
     o[QStringLiteral("after_below")] = w.after_below;
+    // Each side's weld, the symbols across the joint, the dashed line and the
+    // tail text, in their words, where the symbol has them.
+    for (const auto &[key, side] :
+         {std::pair{"arrow_side", &w.arrow_side}, std::pair{"other_side", &w.other_side}})
+        if (!side->empty())
+            o[QLatin1String(key)] = weld_words::side_words(*side);
+    WeldSelection rest = w;
+    rest.arrow_side = rest.other_side = {};
+    rest.tail_text.clear();
+    const QString more = weld_words::fields(rest);
+    QJsonArray across;
+    for (const QString &field : more.split(QStringLiteral(" | "), Qt::SkipEmptyParts))
+        across.append(field);
+    if (!across.isEmpty())
+        o[QStringLiteral("across")] = across;
+    if (!w.tail_text.simplified().isEmpty())
+        o[QStringLiteral("tail_text")] = w.tail_text.simplified();
     return QJsonDocument(QJsonObject{{QStringLiteral("weld"), o}}).toJson(QJsonDocument::Indented);
 }
 

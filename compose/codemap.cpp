@@ -144,7 +144,7 @@ namespace {
 
 // The conversions below are views of the table, made once: a code unit to
 // its glyph, or zero where the table has none.
-using Conversion = std::array<char16_t, 128>;
+using Conversion = std::array<char16_t, 256>;
 
 Conversion conversion(std::initializer_list<symbols::Family> families,
                       std::optional<symbols::List> only = std::nullopt) {
@@ -199,6 +199,25 @@ std::optional<char16_t> weld_char(char16_t c, WeldSide side) {
     static const Conversion above = conversion({Family::weld_text_above, Family::weld_space});
     static const Conversion below = conversion({Family::weld_text_below, Family::weld_space});
     const Conversion &to = side == WeldSide::Above ? above : below;
+    if (c < to.size() && to[c])
+        return to[c];
+    return std::nullopt;
+}
+
+std::optional<char16_t> dimension_char(char16_t c, WeldSide side) {
+    using symbols::Family;
+    static const Conversion above =
+        conversion({Family::weld_text_above, Family::weld_dimensions_above, Family::weld_space});
+    static const Conversion below =
+        conversion({Family::weld_text_below, Family::weld_dimensions_below, Family::weld_space});
+    const Conversion &to = side == WeldSide::Above ? above : below;
+    if (c < to.size() && to[c])
+        return to[c];
+    return std::nullopt;
+}
+
+std::optional<char16_t> tail_char(char16_t c) {
+    static const Conversion to = conversion({symbols::Family::weld_tail_text});
     if (c < to.size() && to[c])
         return to[c];
     return std::nullopt;

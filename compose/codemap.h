@@ -66,5 +66,9 @@ enum class WeldSide { Above, Below };
 // A weld text character to its glyph above or below the reference line; nothing
 // for characters the font has no weld text glyph for.
 std::optional<char16_t> weld_char(char16_t c, WeldSide side);
+// A dimension character (the weld text's, lower case, °, ×, =) to its glyph.
+std::optional<char16_t> dimension_char(char16_t c, WeldSide side);
+// A tail text character to its glyph beside the tail's fork.
+std::optional<char16_t> tail_char(char16_t c);
 
 } // namespace codemap

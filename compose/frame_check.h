@@ -30,8 +30,12 @@ std::vector<Finding> check_frame(const FrameCallout &frame, Standard standard);
 std::vector<Finding> check_frame(const frame_model::Frame &frame, Standard standard);
 std::vector<Finding> check_weld(const WeldSelection &weld, Standard standard);
 
-// "ASME Y14.5-2018", "ISO 1101": the names the Settings page offers.
+// The drawing standard as a whole, frames and welds: "ASME (Y14.5, AWS A2.4)",
+// "ISO (1101, 2553)", the names the Settings page offers and the settings keep.
 QString standard_name(Standard standard);
+// "ASME Y14.5-2018", "ISO 1101": the names settings files written before the
+// weld standards joined them hold; still read as the same standards.
+QString former_standard_name(Standard standard);
 // "✖", "⚠", "ℹ".
 QString severity_sign(Severity severity);
 // The sign and the sentence, with the segment named for a composite frame.

@@ -50,6 +50,16 @@ enum class Family : std::uint8_t {
     small_text_upper,
     small_text_lower,
     small_text_above,
+    weld_places,      // the weld symbol's place on the line and the dashed line's pieces
+    weld_marks_above, // one side's weld and supplementary symbols, drawn over the place
+    weld_marks_below,
+    weld_marks_above_dashed,
+    weld_marks_below_dashed,
+    weld_tail_text,
+    weld_dimensions_above, // lower case and signs beside the weld text
+    weld_dimensions_below,
+    weld_all_around_left, // left and right ends the lists do not offer
+    weld_all_around_right,
 };
 // "Framed characteristics", "Weld types": the family's name in the font's manifest.
 QString family_name(Family family);

@@ -3,6 +3,7 @@
 #include "characteristics.h"
 #include "codemap.h"
 #include "symbol_table.h"
+#include "weld_words.h"
 
 #include <QRegularExpression>
 #include <vector>
@@ -219,10 +220,23 @@ std::optional<char16_t> weld_item(const QStringList &items, const QString &name)
     const QString wanted = folded(name);
     if (wanted.isEmpty())
         return char16_t(0);
-    for (const QString &item : items) {
-        if (item.isEmpty())
-            continue;
-        const char16_t code = item[0].unicode();
+    // The ends without a place in the lists (weld all around on the right)
+    // are read as the listed ones of their family.
+    QList<char16_t> codes;
+    for (const QString &item : items)
+        if (!item.isEmpty())
+            codes << item[0].unicode();
+    if (!codes.isEmpty())
+        if (const symbols::Symbol *listed = symbols::find(codes.front())) {
+            using F = symbols::Family;
+            const F more = listed->family == F::weld_arrow_ends_left    ? F::weld_all_around_left
+                           : listed->family == F::weld_arrow_ends_right ? F::weld_all_around_right
+                                                                        : listed->family;
+            for (const symbols::Symbol &s : symbols::table())
+                if (more != listed->family && s.family == more)
+                    codes << s.code;
+        }
+    for (const char16_t code : codes) {
         const QString full = folded(codemap::meaning(code));
         QString brief = full;
         brief.replace(QStringLiteral(" weld,"), QStringLiteral(","));
@@ -270,7 +284,13 @@ WeldResult read_weld(const QString &callout) {
                 ++lead;
             return f.second + int(lead) + 1;
         };
-        if (fields.size() < 3)
+        // The left end, weld type and right end come first; any of them may
+        // be left out when a side, the tail text or another named field follows.
+        std::size_t positional = 0;
+        while (positional < fields.size() && positional < 3 &&
+               !weld_words::is_keyword_field(fields[positional].first))
+            ++positional;
+        if (positional < 3 && positional == fields.size())
             fail(QStringLiteral("A welding symbol names its left end, weld type and right end, "
                                 "each after \u201C|\u201D"),
                  int(callout.size()) + 1);
@@ -279,7 +299,7 @@ WeldResult read_weld(const QString &callout) {
                                       &codemap::weld_end_items()};
         char16_t *chosen[] = {&w.front, &w.type, &w.end};
         const char *what[] = {"left end", "weld type", "right end"};
-        for (int n = 0; n < 3; ++n) {
+        for (std::size_t n = 0; n < positional; ++n) {
             const auto code = weld_item(*lists[n], fields[n].first);
             if (!code)
                 fail(quoted(fields[n].first.trimmed()) +
@@ -287,10 +307,16 @@ WeldResult read_weld(const QString &callout) {
                      column(fields[n]));
             *chosen[n] = *code;
         }
-        for (std::size_t n = 3; n < fields.size(); ++n) {
+        for (std::size_t n = positional; n < fields.size(); ++n) {
             const QString field = fields[n].first.trimmed();
             if (field.isEmpty())
                 continue;
+            if (weld_words::is_keyword_field(field)) {
+                if (const auto error =
+                        weld_words::read_field(fields[n].first, fields[n].second + 1, w))
+                    throw Unreadable{*error};
+                continue;
+            }
             bool found = false;
             for (const auto &[key, member] : weld_texts) {
                 const QString k = QLatin1String(key);
@@ -323,7 +349,7 @@ QString weld_text(const WeldSelection &weld) {
     for (const auto &[key, member] : weld_texts)
         if (!(weld.*member).isEmpty())
             out += QStringLiteral(" | ") + QLatin1String(key) + u' ' + weld.*member;
-    return out.simplified();
+    return (out + weld_words::fields(weld)).simplified();
 }
 
 FrameResult read_frame(const QString &callout) {

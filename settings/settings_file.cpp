@@ -19,7 +19,8 @@ Settings load_settings(const QString &path) {
                                      setting::composite_mode.fallback != 0);
     const QString standard = ini.read_string(setting::section, setting::standard.key, {});
     for (check::Standard st : standards)
-        if (standard.compare(check::standard_name(st), Qt::CaseInsensitive) == 0)
+        if (standard.compare(check::standard_name(st), Qt::CaseInsensitive) == 0 ||
+            standard.compare(check::former_standard_name(st), Qt::CaseInsensitive) == 0)
             s.standard = st;
     s.stay_on_top = ini.read_bool(setting::section, setting::stay_on_top.key,
                                   setting::stay_on_top.fallback != 0);

@@ -28,7 +28,8 @@ struct Settings {
 
 // A file that cannot be read gives the defaults, as a missing one does; a
 // paste size that is not one of the list's is not taken, nor a standard
-// whose name is not one of check::standard_name's (compared without case).
+// whose name is not one of check::standard_name's or former_standard_name's
+// (compared without case).
 Settings load_settings(const QString &path);
 
 // Rewrites the file with `settings`, other sections kept. The standard and

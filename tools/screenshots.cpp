@@ -188,5 +188,25 @@ int main(int argc, char *argv[]) {
     if (!save("history", popup))
         return 1;
     popup->hide();
+    // The Weld page's quick entry: a different weld on each side, and ISO's
+    // System A with the dashed identification line.
+    control<QCheckBox>(form, "ImageOnly")->setChecked(false);
+    control<QTabWidget>(form, "SymbolTabControl")->setCurrentIndex(3);
+    const struct {
+        const char *file, *callout;
+    } welds[] = {{"weld-two-sided",
+                  "weld Broken arrow (up-left) | | Tail | arrow side: bevel 6 (5) "
+                  "45° flush G | other side: fillet 6 | tail GMAW"},
+                 {"weld-system-a", "weld Arrow (down-left) | | Tail | arrow side: fillet a5 | "
+                                   "other side: V s6 60° | dashed below | tail 135"}};
+    auto *weldEntry = control<QLineEdit>(form, "WeldQuickEntry");
+    for (const auto &w : welds) {
+        weldEntry->setFocus();
+        weldEntry->setText(QString::fromUtf8(w.callout));
+        QTest::keyClick(weldEntry, Qt::Key_Return);
+        QTest::qWait(100);
+        if (!save(w.file, &form))
+            return 1;
+    }
     return 0;
 }

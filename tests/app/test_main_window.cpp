@@ -763,14 +763,13 @@ private slots:
     }
 
     // Ctrl+L reaches the quick entry from every page and control, its text
-    // selected to be typed over; the keys publish nothing on their way.
+    // selected to be typed over; the keys publish nothing on their way. The
+    // Weld page has a quick entry of its own (tests/app/test_weld_entry.cpp).
     void ctrl_l_goes_to_the_quick_entry_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("from"); // the control with the keys
         QTest::newRow("Top line") << 0 << "TopDisplayEdit";
         QTest::newRow("tolerance field") << 0 << "ToleranceText";
-        QTest::newRow("Weld page's text") << 3 << "AfterBelow";
-        QTest::newRow("Weld page's list") << 3 << "WeldTypeCombo";
         QTest::newRow("Settings page") << 4 << "StandardCombo";
         QTest::newRow("palette page") << 1 << "TopDisplayEdit";
     }

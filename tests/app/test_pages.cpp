@@ -117,7 +117,7 @@ private slots:
         auto *standard = child<PopupComboBox>(page, "StandardCombo");
         page.showStandard(check::Standard::Iso1101);
         QCOMPARE(standards.size(), 0);
-        QCOMPARE(standard->currentText(), QStringLiteral("ISO 1101"));
+        QCOMPARE(standard->currentText(), QStringLiteral("ISO (1101, 2553)"));
         QCOMPARE(standard->count(), 2);
         standard->setCurrentIndex(0);
         QCOMPARE(standards.size(), 1);

@@ -161,7 +161,7 @@ private slots:
     // standard chosen on the Settings page checks again at once, publishes
     // nothing, and is kept in the settings file.
     void the_standard_from_the_settings_page() {
-        QCOMPARE(ui.StandardCombo->currentText(), QStringLiteral("ASME Y14.5-2018"));
+        QCOMPARE(ui.StandardCombo->currentText(), QStringLiteral("ASME (Y14.5, AWS A2.4)"));
         choose_meaning(ui.SymbolCombobox, QStringLiteral("concentricity"));
         click(ui.DiaCheckbox);
         type(ui.ToleranceText, QStringLiteral(".005"));
@@ -174,7 +174,7 @@ private slots:
 
         QSignalSpy published(&form->publisher(), &Publisher::published);
         ui.SymbolTabControl->setCurrentIndex(4);
-        choose_text(ui.StandardCombo, QStringLiteral("ISO 1101"));
+        choose_text(ui.StandardCombo, QStringLiteral("ISO (1101, 2553)"));
         QCOMPARE(ui.FrameFindings->toolTip(), QString());
         QCOMPARE(published.size(), 0);
         QCOMPARE(ui.TopDisplayEdit->text(), line);
@@ -182,13 +182,13 @@ private slots:
         ui.MenuItem4->trigger();
         cleanup();
         start();
-        QCOMPARE(ui.StandardCombo->currentText(), QStringLiteral("ISO 1101"));
+        QCOMPARE(ui.StandardCombo->currentText(), QStringLiteral("ISO (1101, 2553)"));
         choose_meaning(ui.SymbolCombobox, QStringLiteral("concentricity"));
         type(ui.ToleranceText, QStringLiteral(".005"));
         choose_text(ui.Datum1Combobox, QStringLiteral("A"));
         QCOMPARE(ui.FrameFindings->toolTip(), QString());
         ui.SymbolTabControl->setCurrentIndex(4);
-        choose_text(ui.StandardCombo, QStringLiteral("ASME Y14.5-2018"));
+        choose_text(ui.StandardCombo, QStringLiteral("ASME (Y14.5, AWS A2.4)"));
         QVERIFY(!ui.FrameFindings->toolTip().isEmpty());
     }
 

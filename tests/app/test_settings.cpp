@@ -181,11 +181,17 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("written"); // null: no key written
         const QByteArray head = "[SorvikWizard]\n";
-        const QString asme = QStringLiteral("ASME Y14.5-2018"), iso = QStringLiteral("ISO 1101");
+        const QString asme = QStringLiteral("ASME (Y14.5, AWS A2.4)"),
+                      iso = QStringLiteral("ISO (1101, 2553)");
         QTest::newRow("none") << head + "FontSize=12\n" << asme << QString();
-        QTest::newRow("ISO") << head + "Standard=ISO 1101\n" << iso << iso;
-        QTest::newRow("lower case, blanks") << head + "standard =  iso 1101 \n" << iso << iso;
-        QTest::newRow("ASME") << head + "Standard=ASME Y14.5-2018\n" << asme << asme;
+        QTest::newRow("ISO") << head + "Standard=ISO (1101, 2553)\n" << iso << iso;
+        QTest::newRow("lower case, blanks") << head + "standard =  iso (1101, 2553) \n"
+                                            << iso << iso;
+        QTest::newRow("ASME") << head + "Standard=ASME (Y14.5, AWS A2.4)\n" << asme << asme;
+        // Files written before the weld standards joined the names.
+        QTest::newRow("former ISO") << head + "Standard=ISO 1101\n" << iso << iso;
+        QTest::newRow("former ISO, lower case") << head + "standard = iso 1101\n" << iso << iso;
+        QTest::newRow("former ASME") << head + "Standard=ASME Y14.5-2018\n" << asme << asme;
         QTest::newRow("unknown") << head + "Standard=DIN 406\n" << asme << asme;
         QTest::newRow("another program's")
             << QByteArray("[Other]\nStandard=ISO 1101\n") << asme << QString();
@@ -208,10 +214,10 @@ private slots:
     void standard_chosen_is_written() {
         start();
         ui.SymbolTabControl->setCurrentIndex(4);
-        choose_text(ui.StandardCombo, QStringLiteral("ISO 1101"));
+        choose_text(ui.StandardCombo, QStringLiteral("ISO (1101, 2553)"));
         click(ui.CloseButton);
-        QCOMPARE(ini_text(),
-                 QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\nStandard=ISO 1101\n\n"));
+        QCOMPARE(ini_text(), QByteArray("[SorvikWizard]\nFontSize=\nImageOnly=0\nStandard=ISO "
+                                        "(1101, 2553)\n\n"));
     }
 
     // Whether the window stays on top: on unless the file says otherwise,

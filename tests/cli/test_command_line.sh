@@ -73,6 +73,14 @@ status 0 render --format unicode 'WELD Arrow (down-left)|Fillet weld, arrow side
 status 0 check 'weld broken arrow (up-left) | fillet, arrow side | tail'
 grep -qx 'warning: .*\[weld.broken-arrow\]' "$work/out" || fail "weld check: $(cat "$work/out")"
 status 2 check 'weld arrow | fillet'
+# Each side's weld, the symbols across the joint and the tail text in the JSON.
+status 0 render --format json 'weld arrow (down-left) | | tail | arrow side: V 60° | other side: back | backing | dashed below | tail 111'
+/usr/bin/python3 - "$work/out" <<'PY' || fail "weld json: $(cat "$work/out")"
+import json, sys
+w = json.load(open(sys.argv[1]))["weld"]
+assert w["arrow_side"] == "V 60°" and w["other_side"] == "back", w
+assert w["across"] == ["backing", "dashed below"] and w["tail_text"] == "111", w
+PY
 
 # check: 0 clean, 1 with rule errors, 2 unreadable; findings name their rule.
 status 0 check 'pos dia .005 M | A | B | C'

@@ -15,6 +15,16 @@ Q_DECLARE_METATYPE(fixture::Bytes)
 
 namespace {
 
+// Where the table that ends last ends: the file may hold padding after it.
+qsizetype last_table_end(const Bytes &font) {
+    const auto u16 = [&](std::size_t at) { return std::size_t(font[at] << 8 | font[at + 1]); };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    std::size_t end = 0;
+    for (std::size_t i = 0, n = u16(4); i < n; ++i)
+        end = std::max(end, u32(12 + 16 * i + 8) + u32(12 + 16 * i + 12));
+    return qsizetype(end);
+}
+
 using Names = std::vector<std::pair<int, std::u16string>>;
 
 FontNameInfo names_record(const Names &names) {
@@ -62,19 +72,6 @@ Os2Info expected_os2(std::uint16_t fsType) {
     i.usBreakChar = 32;
     i.usMaxContext = 3;
     return i;
-}
-
-// Where the table the directory places last ends: the file may hold padding after it.
-std::size_t tables_end(const Bytes &font) {
-    const auto u32 = [&](std::size_t at) {
-        return std::size_t(font[at]) << 24 | std::size_t(font[at + 1]) << 16 |
-               std::size_t(font[at + 2]) << 8 | std::size_t(font[at + 3]);
-    };
-    const std::size_t tables = std::size_t(font[4]) << 8 | font[5];
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < tables; ++i)
-        end = std::max(end, u32(12 + 16 * i + 8) + u32(12 + 16 * i + 12));
-    return end;
 }
 
 Bytes with_names(const std::vector<NameRecord> &records) {
@@ -306,8 +303,8 @@ private slots:
         QTest::newRow("the project's font") << font << true;
         QTest::newRow("cut off in the middle")
             << Bytes(font.begin(), font.begin() + qsizetype(font.size() / 2)) << false;
-        QTest::newRow("a byte short of the last table")
-            << Bytes(font.begin(), font.begin() + qsizetype(tables_end(font) - 1)) << false;
+        QTest::newRow("a byte short")
+            << Bytes(font.begin(), font.begin() + last_table_end(font) - 1) << false;
         QTest::newRow("text") << Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'} << false;
         QTest::newRow("empty") << Bytes{} << false;
         QTest::newRow("OS/2 only") << font_file({{"OS/2", os2_table(0)}}) << true;

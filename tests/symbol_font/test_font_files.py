@@ -34,6 +34,10 @@ FREE_FAMILIES = {
     "Free-standing dimensioning signs", "Free-standing other shapes", "Units", "Surface texture",
 }
 WELD_FAMILIES = {"Weld types", "Weld text, above", "Weld text, below", "Weld space"}
+# The weld glyphs that carry the line beside those: the weld symbol's place,
+# the dashed line's pieces, the dimensions' letters and signs.
+LINE_FAMILIES = {"Weld symbol places", "Weld dimensions, above", "Weld dimensions, below",
+                 "Weld all-around arrows, left", "Weld all-around arrows, right"}
 
 with open(MANIFEST, encoding="utf-8") as f:
     GLYPHS = json.load(f)["glyphs"]
@@ -358,8 +362,8 @@ class Geometry(unittest.TestCase):
         # would leave the baseline under medium and full hinting.
         glyf = self.o.font["glyf"]
         line_cvt = {"6", "7"}  # the line's edges in the control values
-        weld = {g["code"] for g in by_family(WELD_FAMILIES | {"Weld arrow ends, left",
-                                                              "Weld arrow ends, right"})}
+        weld = {g["code"] for g in by_family(WELD_FAMILIES | LINE_FAMILIES |
+                                             {"Weld arrow ends, left", "Weld arrow ends, right"})}
         for code, name in self.o.cmap.items():
             glyph = glyf[name]
             asm = glyph.program.getAssembly() if hasattr(glyph, "program") else []

@@ -74,27 +74,39 @@ RIGHT = {
     "Arrow (up-right)": lambda: arrow(True),
 }
 
+# The ends the lists do not offer: weld all around without the field weld
+# flag, also on the right end.
+MORE_LEFT_FAMILY = "Weld all-around arrows, left"
+MORE_RIGHT_FAMILY = "Weld all-around arrows, right"
+MORE_LEFT = {"Arrow, weld all around (up-left)": lambda: arrow(True) + all_around()}
+MORE_RIGHT = {"Arrow, weld all around (down-right)": lambda: arrow(False) + all_around(),
+              "Arrow, weld all around (up-right)": lambda: arrow(True) + all_around()}
+
 MARGIN = 80
 LINE_AFTER = 200  # line drawn past the junction within the glyph's own advance
 
 
-def left_end(code, shape):
+def left_end(code, shape, family=LEFT_FAMILY):
     o = draw.Outline().add(shape())
     x0 = o.bounds()[0]
     j = MARGIN - x0
     o = o.transformed(lambda u, v: (j + u, m.WELD_LINE + v))
-    return weld_glyph(code, LEFT_FAMILY, j + LINE_AFTER, o.contours, left=j)
+    return weld_glyph(code, family, j + LINE_AFTER, o.contours, left=j)
 
 
-def right_end(code, shape):
+def right_end(code, shape, family=RIGHT_FAMILY):
     o = draw.Outline().add(shape())
     x0 = o.bounds()[0]
     j = LINE_AFTER
     o = o.transformed(lambda u, v: (j - u, m.WELD_LINE + v))
-    return weld_glyph(code, RIGHT_FAMILY, j - x0 + MARGIN, o.contours, right=j)
+    return weld_glyph(code, family, j - x0 + MARGIN, o.contours, right=j)
 
 
 def drawings():
     return {**keyed(LEFT_FAMILY, {k: lambda code, s=s: left_end(code, s) for k, s in LEFT.items()}),
             **keyed(RIGHT_FAMILY,
-                    {k: lambda code, s=s: right_end(code, s) for k, s in RIGHT.items()})}
+                    {k: lambda code, s=s: right_end(code, s) for k, s in RIGHT.items()}),
+            **keyed(MORE_LEFT_FAMILY, {k: lambda code, s=s: left_end(code, s, MORE_LEFT_FAMILY)
+                                       for k, s in MORE_LEFT.items()}),
+            **keyed(MORE_RIGHT_FAMILY, {k: lambda code, s=s: right_end(code, s, MORE_RIGHT_FAMILY)
+                                        for k, s in MORE_RIGHT.items()})}
