@@ -114,8 +114,8 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     pages_->addPage(palettes_[1], QStringLiteral("Symbols2"), 71);
     pages_->addPage(weld_, QStringLiteral("Weld"), 47);
     pages_->addPage(settings_, QStringLiteral("Settings"), 63);
-    companion_ = new CompanionPage;
-    pages_->addPage(companion_, tr("Extras"), 66);
+    companionHost_ = new QWidget;
+    pages_->addPage(companionHost_, tr("Extras"), 66);
     pages_->setTabToolTip(companionPage,
                           tr("Datum feature symbols, datum targets, basic dimensions, "
                              "surface texture"));
@@ -133,7 +133,7 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     // then the buttons below it. Controls of hidden pages and the hidden line
     // are skipped.
     chainTabOrder(QList<QWidget *>{pages_->tabBar()} + tolerance_->tabChain() + weld_->tabChain() +
-                  settings_->tabChain() + companion_->tabChain() +
+                  settings_->tabChain() +
                   QList<QWidget *>{lines_->edit(Line::Top), lines_->edit(Line::Bottom), clearButton,
                                    clipboardButton, closeButton, lines_->tabBar()});
     buildMenu();
@@ -268,17 +268,17 @@ void MainWindow::addUndo() {
     addHistoryItem(edit, nullptr);
     menuBar()->addMenu(edit);
     for (QWidget *field : QList<QWidget *>{lines_->edit(Line::Top), lines_->edit(Line::Bottom)} +
-                              tolerance_->typingFields() + weld_->typingFields() +
-                              companion_->typingFields())
+                              tolerance_->typingFields() + weld_->typingFields())
         undo_->watchTyping(field);
     undo_->takeUndoKeys(tolerance_->quickEntry());
-    undo_->takeUndoKeys(companion_->quickEntry());
     undo_->takeUndoKeys(weld_->quickEntry());
     connect(&document_, &SymbolDocument::weldChanged, this, [this] {
         weld_->showSelection(document_.weld());
         checkWeld();
     });
     connect(&document_, &SymbolDocument::companionChanged, this, [this] {
+        if (!companion_)
+            return; // shown as the document holds it when built
         companion_->showCompanion(document_.companion());
         checkCompanion();
     });
@@ -333,8 +333,6 @@ void MainWindow::wire() {
     connect(weld_, &WeldPage::selectionChanged, doc, &SymbolDocument::setWeld);
     connect(weld_, &WeldPage::selectionChanged, this, &MainWindow::checkWeld);
     connect(weld_, &WeldPage::listClosed, lines_, &LineTabs::focusCurrentLine);
-    connect(companion_, &CompanionPage::companionChanged, doc, &SymbolDocument::setCompanion);
-    connect(companion_, &CompanionPage::companionChanged, this, &MainWindow::checkCompanion);
     connect(weld_, &WeldPage::calloutEntered, this, &MainWindow::enterWeldCallout);
     for (SymbolPalette *palette : palettes_)
         connect(palette, &SymbolPalette::symbolChosen, this, [this](char16_t code) {
@@ -385,6 +383,8 @@ void MainWindow::publish() {
 }
 
 void MainWindow::pageShown(int page) {
+    if (page == companionPage)
+        builtCompanionPage();
     if (page == symbolsPage || page == symbols2Page)
         for (SymbolPalette *palette : palettes_)
             palette->buildButtons();
@@ -456,7 +456,32 @@ void MainWindow::checkFrame() {
     tolerance_->showFindings(check::check_frame(document_.callout(), standard_));
 }
 
+CompanionPage *MainWindow::builtCompanionPage() {
+    if (companion_)
+        return companion_;
+    companion_ = new CompanionPage(companionHost_);
+    auto *fill = new QVBoxLayout(companionHost_);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(companion_);
+    // Its own first values until the document holds a symbol of it.
+    if (document_.companion() != Companion{})
+        companion_->showCompanion(document_.companion());
+    connect(companion_, &CompanionPage::companionChanged, &document_,
+            &SymbolDocument::setCompanion);
+    connect(companion_, &CompanionPage::companionChanged, this, &MainWindow::checkCompanion);
+    for (QWidget *field : companion_->typingFields())
+        undo_->watchTyping(field);
+    undo_->takeUndoKeys(companion_->quickEntry());
+    // Its place in the Tab chain: after the Settings page, before the lines.
+    chainTabOrder(QList<QWidget *>{settings_->tabChain().back()} + companion_->tabChain() +
+                  QList<QWidget *>{lines_->edit(Line::Top)});
+    checkCompanion();
+    return companion_;
+}
+
 void MainWindow::checkCompanion() {
+    if (!companion_)
+        return;
     companion_->showFindings(check::check_companion(document_.companion(), standard_));
 }
 
@@ -504,7 +529,7 @@ void MainWindow::enterCallout(const QString &callout) {
         }
         if (too_long(compose_companion(*read.companion)))
             return;
-        companion_->showCompanion(*read.companion);
+        builtCompanionPage()->showCompanion(*read.companion);
         pages_->setCurrentIndex(companionPage);
         wholeCallout_ = true;
         document_.setCompanion(*read.companion);
@@ -750,7 +775,7 @@ void MainWindow::useCallout(const QString &callout) {
     } else if (text_form::is_companion(callout)) {
         if (const text_form::CompanionResult read = text_form::read_companion(callout);
             read.companion) {
-            companion_->showCompanion(*read.companion);
+            builtCompanionPage()->showCompanion(*read.companion);
             pages_->setCurrentIndex(companionPage);
             document_.setCompanion(*read.companion);
             checkCompanion();

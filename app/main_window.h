@@ -99,7 +99,10 @@ private:
     TolerancePage *tolerance_;
     SymbolPalette *palettes_[2];
     WeldPage *weld_;
-    CompanionPage *companion_;
+    // The Extras page, built when first needed: most sessions never show it.
+    CompanionPage *companion_ = nullptr;
+    QWidget *companionHost_ = nullptr;
+    CompanionPage *builtCompanionPage();
     SettingsPage *settings_;
     LineTabs *lines_;
     AboutBox *about_;

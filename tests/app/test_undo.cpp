@@ -26,9 +26,11 @@ QStringList seen(const WindowControls &ui) {
         s << c->currentText();
     for (QLineEdit *e : {ui.BeforeAbove, ui.BeforeBelow, ui.AfterAbove, ui.AfterBelow})
         s << e->text();
+    // The Extras page, once it is built.
     const QWidget *extras = ui.SymbolTabControl->widget(5);
-    s << extras->findChild<QComboBox *>(QStringLiteral("CompanionKind"))->currentText()
-      << extras->findChild<QLineEdit *>(QStringLiteral("BasicValue"))->text();
+    if (const auto *kind = extras->findChild<QComboBox *>(QStringLiteral("CompanionKind")))
+        s << kind->currentText()
+          << extras->findChild<QLineEdit *>(QStringLiteral("BasicValue"))->text();
     s << (clipboard_has_picture() ? QStringLiteral("picture %1").arg(clipboard_picture().width())
                                   : QGuiApplication::clipboard()->text());
     return s;
@@ -98,8 +100,9 @@ private slots:
             ui.SymbolTabControl->setCurrentIndex(4);
             click(ui.ImageOnly);
         }
+        if (action.startsWith(u"extras"))
+            ui.SymbolTabControl->setCurrentIndex(5); // the page is built when first shown
         if (action == "extras value typed") {
-            ui.SymbolTabControl->setCurrentIndex(5);
             choose(form->findChild<QComboBox *>(QStringLiteral("CompanionKind")), 2);
         }
         ui.SymbolTabControl->setCurrentIndex(0);
