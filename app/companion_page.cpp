@@ -61,6 +61,11 @@ CompanionPage::CompanionPage(QWidget *parent) : QWidget(parent) {
     targetSize_ = field(target, "TargetSize", 196, 4, 70, 22, "Target size");
     targetSize_->setToolTip(tr("The target area's size: 6, or 10x20 for a rectangle; empty for a "
                                "point or a line"));
+    targetPoint_ = checkBox(target, "TargetPoint", tr("Point"), 6, 30, 80);
+    targetPoint_->setToolTip(tr("A target point: the cross on the feature, led to the circle"));
+    targetMovable_ = checkBox(target, "TargetMovable", tr("Movable"), 90, 30, 100);
+    targetMovable_->setToolTip(
+        tr("A movable datum target: the circle comes to a point where the leader meets it"));
 
     auto *basic = new QWidget;
     basicDia_ = checkBox(basic, "BasicDiameter", QStringLiteral("⌀"), 6, 4, 40);
@@ -110,7 +115,8 @@ CompanionPage::CompanionPage(QWidget *parent) : QWidget(parent) {
     for (QLineEdit *e : {datumLetter_, targetLabel_, targetSize_, basicValue_, requirements_[0],
                          requirements_[1], method_, allowance_})
         connect(e, &QLineEdit::textEdited, this, &CompanionPage::fieldsChanged);
-    for (QCheckBox *c : {openTriangle_, targetDia_, basicDia_, allAround_, microinch_})
+    for (QCheckBox *c : {openTriangle_, targetDia_, targetPoint_, targetMovable_, basicDia_,
+                         allAround_, microinch_})
         connect(c, &QCheckBox::toggled, this, &CompanionPage::fieldsChanged);
     for (QComboBox *c : {process_, lay_})
         connect(c, &QComboBox::currentIndexChanged, this, &CompanionPage::fieldsChanged);
@@ -133,9 +139,13 @@ QString CompanionPage::words() const {
         break;
     case 1:
         w << QStringLiteral("target") << targetLabel_->text();
+        if (targetPoint_->isChecked())
+            w << QStringLiteral("point");
         if (targetDia_->isChecked())
             w << QStringLiteral("dia");
         w << targetSize_->text();
+        if (targetMovable_->isChecked())
+            w << QStringLiteral("movable");
         break;
     case 2:
         w << QStringLiteral("basic");
@@ -185,10 +195,10 @@ void CompanionPage::entryTaken() {
 }
 
 void CompanionPage::showCompanion(const Companion &companion) {
-    const QList<QObject *> controls{kind_,       datumLetter_, openTriangle_,    targetLabel_,
-                                    targetSize_, targetDia_,   basicValue_,      basicDia_,
-                                    process_,    lay_,         requirements_[0], requirements_[1],
-                                    method_,     allowance_,   allAround_,       microinch_};
+    const QList<QObject *> controls{
+        kind_,       datumLetter_, openTriangle_, targetLabel_, targetSize_,      targetDia_,
+        basicValue_, basicDia_,    process_,      lay_,         requirements_[0], requirements_[1],
+        method_,     allowance_,   allAround_,    microinch_,   targetPoint_,     targetMovable_};
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     for (QObject *c : controls)
         quiet.push_back(std::make_unique<QSignalBlocker>(c));
@@ -201,6 +211,8 @@ void CompanionPage::showCompanion(const Companion &companion) {
         targetLabel_->setText(t->letters + t->number);
         targetDia_->setChecked(t->dia);
         targetSize_->setText(t->size);
+        targetPoint_->setChecked(t->point);
+        targetMovable_->setChecked(t->movable);
     } else if (const auto *b = std::get_if<BasicDimension>(&companion)) {
         basicDia_->setChecked(b->dia);
         basicValue_->setText(b->value);
@@ -222,7 +234,8 @@ void CompanionPage::showFindings(const std::vector<check::Finding> &findings) {
 }
 
 QList<QWidget *> CompanionPage::tabChain() const {
-    return {kind_,       entry_,    datumLetter_, openTriangle_, targetLabel_,     targetDia_,
-            targetSize_, basicDia_, basicValue_,  process_,      requirements_[0], requirements_[1],
-            lay_,        method_,   allowance_,   allAround_,    microinch_};
+    return {kind_,       entry_,      datumLetter_,     openTriangle_,    targetLabel_,
+            targetDia_,  targetSize_, targetPoint_,     targetMovable_,   basicDia_,
+            basicValue_, process_,    requirements_[0], requirements_[1], lay_,
+            method_,     allowance_,  allAround_,       microinch_};
 }

@@ -43,7 +43,7 @@ private:
     QLineEdit *datumLetter_;
     QCheckBox *openTriangle_;
     QLineEdit *targetLabel_, *targetSize_;
-    QCheckBox *targetDia_;
+    QCheckBox *targetDia_, *targetPoint_, *targetMovable_;
     QLineEdit *basicValue_;
     QCheckBox *basicDia_;
     QComboBox *process_, *lay_;

@@ -383,7 +383,9 @@ QJsonObject companion_fields(const DatumTarget &t) {
             {QStringLiteral("letters"), t.letters},
             {QStringLiteral("number"), t.number},
             {QStringLiteral("dia"), t.dia},
-            {QStringLiteral("size"), t.size}};
+            {QStringLiteral("size"), t.size},
+            {QStringLiteral("point"), t.point},
+            {QStringLiteral("movable"), t.movable}};
 }
 QJsonObject companion_fields(const BasicDimension &b) {
     return {{QStringLiteral("kind"), QStringLiteral("basic dimension")},

@@ -18,6 +18,8 @@ constexpr char16_t diameter_half_column = 0xE305;
 constexpr char16_t surface_any = 0xE308; // then the all-around one, and so on per process
 constexpr char16_t bar_half_column = 0xE30E;
 constexpr char16_t framed_comma = 0xE001;
+constexpr char16_t target_point_cross = 0xE3F2;
+constexpr char16_t movable_target_left = 0xE3F3;
 // The target's circle holds three cells of text in each half.
 constexpr qsizetype circle_cells = 3;
 
@@ -92,7 +94,8 @@ QString compose(const DatumTarget &t) {
                             repeated(target_column, 2 * n - 2 * circle_cells) +
                             repeated(diameter_half_column, 3);
     // Centred in each half: a text of k cells starts n - k half columns in.
-    return QChar(target_left) +
+    return (t.point ? QString(QChar(target_point_cross)) : QString()) +
+           QChar(t.movable ? movable_target_left : target_left) +
            cells({{Family::small_text_upper, upper, n - upper.size()},
                   {Family::small_text_lower, lower, n - lower.size()}},
                  columns) +

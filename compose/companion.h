@@ -16,10 +16,12 @@ struct DatumFeature {
 
 // The divided circle: the target's size above, its datum letter and number below.
 struct DatumTarget {
-    QString letters;  // "A"; empty when only a number was given
-    QString number;   // "1"
-    bool dia = false; // the size is a diameter
-    QString size;     // as typed: "6", "10x20"; empty for a point or a line
+    QString letters;      // "A"; empty when only a number was given
+    QString number;       // "1"
+    bool dia = false;     // the size is a diameter
+    QString size;         // as typed: "6", "10x20"; empty for a point or a line
+    bool point = false;   // a target point: the cross on the feature, led to the circle
+    bool movable = false; // the circle comes to a point where the leader meets it
     bool operator==(const DatumTarget &) const = default;
 };
 

@@ -47,6 +47,10 @@ const Rule<DatumTarget> target_rules[] = {
     {"target.area-diameter", Error, Error, [](const DatumTarget &t) { return t.dia && area(t); },
      "A rectangular target area (10x20) takes no diameter sign.",
      "ASME Y14.5, ISO 5459: datum target areas"},
+    {"target.point-size", Error, Error,
+     [](const DatumTarget &t) { return t.point && (t.dia || !t.size.isEmpty()); },
+     "A datum target point has no size: the circle's upper half stays empty.",
+     "ASME Y14.5, ISO 5459: datum target points"},
 };
 
 const Rule<BasicDimension> basic_rules[] = {

@@ -97,11 +97,15 @@ DatumTarget read_target(Reader &r) {
     t.number = m.captured(2);
     static const QRegularExpression size(
         QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)([x×*](\\d+([.,]\\d*)?|[.,]\\d+))?$"));
+    if (!r.done() && is(r.peek(), "point")) {
+        r.take();
+        t.point = true;
+    }
     if (!r.done() && is_diameter(r.peek().text)) {
         r.take();
         t.dia = true;
     }
-    if (!r.done()) {
+    if (!r.done() && !is(r.peek(), "movable")) {
         const Word &w = r.take();
         auto [dia, rest] = split_diameter(w.text);
         if (!size.match(rest).hasMatch())
@@ -109,6 +113,10 @@ DatumTarget read_target(Reader &r) {
                  w.column);
         t.dia = t.dia || dia;
         t.size = rest;
+    }
+    if (!r.done() && is(r.peek(), "movable")) {
+        r.take();
+        t.movable = true;
     }
     return t;
 }
@@ -215,10 +223,14 @@ QString write(const DatumFeature &d) {
 
 QString write(const DatumTarget &t) {
     QString s = QStringLiteral("target ") + t.letters + t.number;
+    if (t.point)
+        s += QStringLiteral(" point");
     if (t.dia)
         s += QStringLiteral(" dia");
     if (!t.size.isEmpty())
         s += u' ' + t.size;
+    if (t.movable)
+        s += QStringLiteral(" movable");
     return s;
 }
 

@@ -1,6 +1,6 @@
 // The text form of the symbols beside a frame, in words:
 //   datum A [open]
-//   target A1 [dia] [SIZE]            (SIZE "6", or "10x20" for an area)
+//   target A1 [point] [dia] [SIZE] [movable]   (SIZE "6", or "10x20" for an area)
 //   basic [dia] VALUE                 ("25.4", "30°")
 //   surface [removal | no-removal] [all-around] {[U | L] [PARAMETER] VALUE [max | min]}
 //           [uin] [lay SIGN] [allowance VALUE] [METHOD…]

@@ -2357,6 +2357,12 @@ const Symbol rows[] = {
      .family = F::small_text_above,
      .name = "small \"/\", above the bar",
      .unicode = u"/"},
+    {.code = 0xE3F2,
+     .family = F::datum_target_pieces,
+     .name = "datum target point, cross with its leader"},
+    {.code = 0xE3F3,
+     .family = F::datum_target_pieces,
+     .name = "movable datum target, left half of the circle coming to a point"},
     // Frame entries of ASME Y14.5-2018 and ISO 1101:2017 the font lacked
     {.code = 0xE000,
      .family = F::framed_number_signs,

@@ -14,7 +14,8 @@ from PIL import Image
 PROGRAM = None
 
 # name, callout, shape: "box" (a basic dimension), "leader" (a datum feature
-# symbol), "circle" (a datum target: two halves), "surface".
+# symbol), "circle" (a datum target: two halves), "point" (a target point's
+# cross led to the circle), "movable" (the circle coming to a point), "surface".
 EXAMPLES = [
     ("datum_a", "datum A", "leader"),
     ("datum_c_open", "datum C open", "leader"),
@@ -28,6 +29,9 @@ EXAMPLES = [
     ("target_a12_wide", "target A12 dia 125.5", "circle"),
     ("target_d4_area", "target D4 5x5", "circle"),
     ("target_b10", "target B10 dia 3", "circle"),
+    ("target_a1_point", "target A1 point", "point"),
+    ("target_a1_movable", "target A1 dia 6 movable", "movable"),
+    ("target_b2_point_movable", "target B2 point movable", "point"),
     ("basic_25_4", "basic 25.4", "box"),
     ("basic_inch", "basic .750", "box"),
     ("basic_comma", "basic 12,5", "box"),
@@ -176,10 +180,12 @@ class CompanionPictures(unittest.TestCase):
                     # circle's inside is most of the shape.
                     inside = [r for r in regions if len(r) >= 0.3 * len(regions[0])] \
                         if regions else []
-                    self.assertEqual(len(inside), 2 if shape == "circle" else 1)
-                    least = 0.15 if shape == "leader" else 0.3
+                    halves = shape in ("circle", "point", "movable")
+                    self.assertEqual(len(inside), 2 if halves else 1)
+                    least = 0.15 if shape in ("leader", "point") else 0.3
                     self.assertGreater(sum(map(len, inside)), least * (x1 - x0) * (y1 - y0))
-                    for region in inside:
+                    # A pointed half is wider than the round circle its text is centred in.
+                    for region in [] if shape in ("point", "movable") else inside:
                         offset = p.text_offset(region)
                         if offset is not None:
                             self.assertLess(abs(offset), 0.05)
@@ -191,7 +197,7 @@ class CompanionPictures(unittest.TestCase):
                     p = pictures[name]
                     length, lightest = p.longest_line()
                     x0, _, x1, _ = p.bbox()
-                    if shape in ("circle", "box", "surface"):
+                    if shape in ("circle", "point", "movable", "box", "surface"):
                         self.assertGreater(length, 0.4 * (x1 - x0))
                     self.assertGreater(lightest, 0.8)
 

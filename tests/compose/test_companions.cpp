@@ -57,6 +57,11 @@ private slots:
         row("target Q", "target Q1", "target Q1", "datum.letter", "datum.letter");
         row("target area with ⌀", "target A1 dia 10x20", "target A1 dia 10x20",
             "target.area-diameter", "target.area-diameter");
+        row("target point, the cross", "target A1 point", "target A1 point", "", "");
+        row("movable target", "target A1 dia 6 movable", "target A1 dia 6 movable", "", "");
+        row("movable target point", "TARGET b2 POINT Movable", "target B2 point movable", "", "");
+        row("target point with a size", "target A1 point dia 6", "target A1 point dia 6",
+            "target.point-size", "target.point-size");
         row("basic", "basic 25.4", "basic 25.4", "", "");
         row("basic, inch", "basic .750", "basic .750", "", "");
         row("basic, decimal comma", "basic 12,5", "basic 12,5", "", "");
@@ -136,6 +141,10 @@ private slots:
             << "target A12 dia 1.5"
             << u({0xE302, 0xE355, 0xE305, 0xE36A, 0xE305, 0xE311, 0xE305, 0xE361, 0xE304, 0xE34E,
                   0xE304, 0xE362, 0xE305, 0xE315, 0xE305, 0xE305, 0xE303});
+        // The cross with its leader, then the circle's pointed left end.
+        QTest::newRow("movable target point") << "target A1 point movable"
+                                              << u({0xE3F2, 0xE3F3, 0xE305, 0xE36A, 0xE305, 0xE305,
+                                                    0xE361, 0xE305, 0xE305, 0xE305, 0xE303});
         QTest::newRow("basic") << "basic 2,5" << u({0xEB, 0xF0, 0xE001, 0xF3, 0xED});
         // The symbol, then "Ra 1" in the upper row and the lay sign in the lower
         // one over the bar's half columns, one more than the text needs.
@@ -170,6 +179,8 @@ private slots:
         QTest::newRow("target size")
             << "target A1 six"
             << "“six” is not a target size (6, or 10x20 for an area) at column 11";
+        QTest::newRow("target words out of order") << "target A1 movable point"
+                                                   << "“point” is not expected here at column 19";
         QTest::newRow("basic value") << "basic 25.4mm"
                                      << "“25.4mm” is not a basic dimension's value at column 7";
         QTest::newRow("basic empty") << "basic dia"

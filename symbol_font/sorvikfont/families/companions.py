@@ -153,6 +153,39 @@ def target_column(code, ys):
     return make(code, "Datum target pieces", HALF_COLUMN, pieces)
 
 
+# A movable target's circle comes to a point on its left, where the leader
+# meets it: two tangents at right angles, the diameter running into the point.
+MOVABLE_APEX = TARGET_SIDE
+MOVABLE_CX = MOVABLE_APEX + TARGET_R * math.sqrt(2)
+
+
+def movable_left(code):
+    cx = MOVABLE_CX
+    touch = [(cx + TARGET_R * math.cos(math.radians(a)),
+              DIVIDER + TARGET_R * math.sin(math.radians(a))) for a in (135, 225)]
+    return make(code, "Datum target pieces", cx - 3 * HALF_COLUMN,
+                draw.arc(cx, DIVIDER, TARGET_R, 90, 135),
+                draw.stroke([touch[0], (MOVABLE_APEX, DIVIDER), touch[1]]),
+                draw.arc(cx, DIVIDER, TARGET_R, 225, 270),
+                draw.bar((MOVABLE_APEX, DIVIDER), (cx - 3 * HALF_COLUMN + OVERLAP, DIVIDER)))
+
+
+# The target point: a cross of two lines at right angles on the feature, its
+# leader running right into the circle's left end (or a movable one's point).
+CROSS_HALF = 220
+POINT_ADVANCE = 800
+
+
+def target_point(code):
+    c = (60 + m.PEN / 2 + CROSS_HALF, DIVIDER)
+    return make(code, "Datum target pieces", POINT_ADVANCE,
+                draw.segment((c[0] - CROSS_HALF, c[1] - CROSS_HALF),
+                             (c[0] + CROSS_HALF, c[1] + CROSS_HALF)),
+                draw.segment((c[0] - CROSS_HALF, c[1] + CROSS_HALF),
+                             (c[0] + CROSS_HALF, c[1] - CROSS_HALF)),
+                draw.bar(c, (POINT_ADVANCE + TARGET_SIDE + m.PEN / 2, DIVIDER)))
+
+
 def datum_target_pieces():
     return keyed("Datum target pieces", {
         "datum target, left half of the circle": target_left,
@@ -160,6 +193,8 @@ def datum_target_pieces():
         "datum target, half column of the widened circle":
             lambda code: target_column(code, (DIVIDER - TARGET_R, DIVIDER, DIVIDER + TARGET_R)),
         "datum target, half column of the diameter": lambda code: target_column(code, (DIVIDER,)),
+        "datum target point, cross with its leader": target_point,
+        "movable datum target, left half of the circle coming to a point": movable_left,
     })
 
 
