@@ -154,7 +154,7 @@ void WeldPage::buildSidesPanel() {
     const QString captions[] = {tr("Arrow side"), tr("Other side")};
     for (int side = 0; side < 2; ++side) {
         const int y = 4 + 26 * side;
-        place(new QLabel(captions[side], sidesPanel_), "", 4, y, 54, 22);
+        place(new QLabel(captions[side], sidesPanel_), "", 2, y, 56, 22);
         QComboBox *kind = place(new QComboBox(sidesPanel_), kindNames[side], 58, y, 86, 22);
         kind->setAccessibleName(QString::fromLatin1(kindAccessible[side]));
         kind->addItem(tr("None"), int(WeldKind::none));
@@ -167,10 +167,10 @@ void WeldPage::buildSidesPanel() {
         connect(sideDimensions_[side], &QLineEdit::textEdited, this,
                 [this, side] { readSide(side); });
     }
-    place(new QLabel(tr("Tail"), sidesPanel_), "", 246, 4, 32, 22);
+    place(new QLabel(tr("Tail"), sidesPanel_), "", 243, 4, 35, 22);
     tailText_ = field(sidesPanel_, "WeldTailText", 278, 4, 76, 22, "Tail text");
     connect(tailText_, &QLineEdit::textEdited, this, &WeldPage::readTailText);
-    dashedLabel_ = place(new QLabel(tr("Dashed"), sidesPanel_), "", 246, 30, 32, 22);
+    dashedLabel_ = place(new QLabel(tr("Dashed"), sidesPanel_), "", 243, 30, 35, 22);
     dashedLine_ = place(new QComboBox(sidesPanel_), "WeldDashedLine", 278, 30, 76, 22);
     dashedLine_->setAccessibleName(QStringLiteral("Dashed line"));
     dashedLine_->addItem(tr("None"), int(DashedLine::none));
@@ -181,6 +181,9 @@ void WeldPage::buildSidesPanel() {
         shown_.dashed_line = DashedLine(dashedLine_->currentData().toInt());
         announce(before);
     });
+    // The captions in the findings' small type, to fit beside the controls.
+    for (QLabel *caption : sidesPanel_->findChildren<QLabel *>())
+        caption->setFont(pixelFont(10));
     showStandard(check::Standard::AsmeY14_5_2018);
 }
 
