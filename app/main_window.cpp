@@ -144,6 +144,7 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     settings_->showCompositeMode(settings.composite_mode);
     standard_ = settings.standard;
     settings_->showStandard(standard_);
+    weld_->showStandard(standard_);
     settings_->showDataFolder(dataFolder_);
     settings_->refreshFontLabels(fontPlatform_.folders);
     lines_->showComposite(false, true);
@@ -343,6 +344,7 @@ void MainWindow::wire() {
     connect(settings_, &SettingsPage::compositeModeToggled, doc, &SymbolDocument::setCompositeMode);
     connect(settings_, &SettingsPage::standardChosen, this, [this](check::Standard standard) {
         standard_ = standard;
+        weld_->showStandard(standard);
         checkFrame();
         checkWeld();
         checkCompanion();

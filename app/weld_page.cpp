@@ -4,11 +4,41 @@
 #include "design.h"
 #include "list_selection.h"
 #include "text_form.h"
+#include "weld_words.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
 
 using namespace design;
+
+namespace {
+
+// A side's dimensions, contour and finish in the quick entry's words, with
+// the weld kind chosen in its list unless the words name one. Columns in a
+// message count from the field's first character.
+std::optional<QString> read_side_words(int side, WeldKind kind, const QString &words,
+                                       WeldSideSelection &out) {
+    const QString head =
+        side == 0 ? QStringLiteral("arrow side: ") : QStringLiteral("other side: ");
+    WeldSelection read;
+    if (auto error = weld_words::read_field(head + words, 1 - int(head.size()), read))
+        return error;
+    out = side == 0 ? read.arrow_side : read.other_side;
+    if (out.kind == WeldKind::none)
+        out.kind = kind;
+    return std::nullopt;
+}
+
+// A side's words without its weld kind, which its list shows.
+QString dimension_words(WeldSideSelection side) {
+    side.kind = WeldKind::none;
+    return weld_words::side_words(side);
+}
+
+} // namespace
 
 WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabItem4"));
@@ -57,6 +87,7 @@ WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
     // An edited callout is no longer the one refused.
     connect(quickEntry_, &QLineEdit::textEdited, this,
             [this] { findings_->showFindings(shownFindings_); });
+    buildSidesPanel();
     describeControls();
 }
 
@@ -83,6 +114,120 @@ void WeldPage::describeControls() {
            "System A) and the tail text (tail GMAW). Enter takes it."));
     for (PopupComboBox *c : {front_, type_, end_})
         c->showNamesInList();
+    more_->setToolTip(tr("More: each side's weld with its dimensions, the tail text and ISO's "
+                         "dashed line"));
+    const QString kindTips[] = {tr("The weld on the arrow side of the joint"),
+                                tr("The weld on the other side of the joint")};
+    const QString dimensionTips[] = {
+        tr("The arrow side's dimensions, contour and finish, as the quick entry takes them:\n"
+           "a5, 6 (5), 45°, root 2, 3 × 50 (100), 50-100, flush, convex, concave, blended, G"),
+        tr("The other side's dimensions, contour and finish, as the quick entry takes them:\n"
+           "a5, 6 (5), 45°, root 2, 3 × 50 (100), 50-100, flush, convex, concave, blended, G")};
+    for (int side = 0; side < 2; ++side) {
+        sideKinds_[side]->setToolTip(kindTips[side]);
+        sideDimensions_[side]->setToolTip(dimensionTips[side]);
+    }
+    tailText_->setToolTip(tr("The tail text: the process, a specification or a note (GMAW, 135)"));
+    dashedLine_->setToolTip(tr("ISO 2553 System A: the dashed identification line above or below\n"
+                               "the reference line; the other side's weld stands on it"));
+}
+
+// Over the row of lists, behind the "More" button: a row for each side, the
+// tail text and the dashed line.
+void WeldPage::buildSidesPanel() {
+    more_ = place(new QToolButton(this), "WeldMoreButton", 364, 10, 18, 22);
+    more_->setText(QStringLiteral("»"));
+    more_->setCheckable(true);
+    more_->setAccessibleName(tr("More"));
+    sidesPanel_ = place(new QWidget(this), "WeldSidesPanel", 4, 2, 358, 56);
+    sidesPanel_->setAutoFillBackground(true);
+    sidesPanel_->hide();
+    connect(more_, &QToolButton::toggled, sidesPanel_, [this](bool on) {
+        sidesPanel_->setVisible(on);
+        sidesPanel_->raise();
+    });
+
+    const char *kindNames[] = {"ArrowSideKind", "OtherSideKind"};
+    const char *dimensionNames[] = {"ArrowSideDimensions", "OtherSideDimensions"};
+    const char *kindAccessible[] = {"Arrow side weld", "Other side weld"};
+    const char *dimensionAccessible[] = {"Arrow side dimensions", "Other side dimensions"};
+    const QString captions[] = {tr("Arrow side"), tr("Other side")};
+    for (int side = 0; side < 2; ++side) {
+        const int y = 4 + 26 * side;
+        place(new QLabel(captions[side], sidesPanel_), "", 2, y, 56, 22);
+        QComboBox *kind = place(new QComboBox(sidesPanel_), kindNames[side], 58, y, 86, 22);
+        kind->setAccessibleName(QString::fromLatin1(kindAccessible[side]));
+        kind->addItem(tr("None"), int(WeldKind::none));
+        for (const WeldKindName &k : weld_kinds())
+            kind->addItem(QString::fromLatin1(k.name), int(k.kind));
+        sideKinds_[side] = kind;
+        sideDimensions_[side] =
+            field(sidesPanel_, dimensionNames[side], 148, y, 92, 22, dimensionAccessible[side]);
+        connect(kind, &QComboBox::activated, this, [this, side] { readSide(side); });
+        connect(sideDimensions_[side], &QLineEdit::textEdited, this,
+                [this, side] { readSide(side); });
+    }
+    place(new QLabel(tr("Tail"), sidesPanel_), "", 243, 4, 35, 22);
+    tailText_ = field(sidesPanel_, "WeldTailText", 278, 4, 76, 22, "Tail text");
+    connect(tailText_, &QLineEdit::textEdited, this, &WeldPage::readTailText);
+    dashedLabel_ = place(new QLabel(tr("Dashed"), sidesPanel_), "", 243, 30, 35, 22);
+    dashedLine_ = place(new QComboBox(sidesPanel_), "WeldDashedLine", 278, 30, 76, 22);
+    dashedLine_->setAccessibleName(QStringLiteral("Dashed line"));
+    dashedLine_->addItem(tr("None"), int(DashedLine::none));
+    dashedLine_->addItem(tr("Above"), int(DashedLine::above));
+    dashedLine_->addItem(tr("Below"), int(DashedLine::below));
+    connect(dashedLine_, &QComboBox::activated, this, [this] {
+        const WeldSelection before = selection();
+        shown_.dashed_line = DashedLine(dashedLine_->currentData().toInt());
+        announce(before);
+    });
+    // The captions in the findings' small type, to fit beside the controls.
+    for (QLabel *caption : sidesPanel_->findChildren<QLabel *>())
+        caption->setFont(pixelFont(10));
+    showStandard(check::Standard::AsmeY14_5_2018);
+}
+
+void WeldPage::readSide(int side) {
+    const WeldSelection before = selection();
+    WeldSideSelection read;
+    const auto error = read_side_words(side, WeldKind(sideKinds_[side]->currentData().toInt()),
+                                       sideDimensions_[side]->text(), read);
+    if (error) {
+        findings_->showMessage(
+            (side == 0 ? tr("Arrow side: %1") : tr("Other side: %1")).arg(*error));
+        return;
+    }
+    findings_->showFindings(shownFindings_);
+    (side == 0 ? shown_.arrow_side : shown_.other_side) = read;
+    announce(before);
+}
+
+void WeldPage::readTailText() {
+    const QString text = tailText_->text();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] != u' ' && !codemap::tail_char(text[i].unicode())) {
+            findings_->showMessage(
+                tr("Tail text: \u201C%1\u201D at column %2 has no tail text glyph")
+                    .arg(text.mid(i, 1))
+                    .arg(i + 1));
+            return;
+        }
+    findings_->showFindings(shownFindings_);
+    const WeldSelection before = selection();
+    shown_.tail_text = text;
+    announce(before);
+}
+
+void WeldPage::announce(const WeldSelection &before) {
+    const WeldSelection now = selection();
+    if (now != before)
+        emit selectionChanged(now);
+}
+
+void WeldPage::showStandard(check::Standard standard) {
+    const bool iso = standard == check::Standard::Iso1101;
+    dashedLabel_->setVisible(iso);
+    dashedLine_->setVisible(iso);
 }
 
 WeldSelection WeldPage::selection() const {
@@ -98,6 +243,7 @@ WeldSelection WeldPage::selection() const {
 }
 
 void WeldPage::showSelection(const WeldSelection &weld) {
+    const WeldSideSelection before[] = {shown_.arrow_side, shown_.other_side};
     shown_ = weld;
     const auto show = [](PopupComboBox *c, char16_t code) {
         selectText(c, code ? QString(QChar(code)) : QString());
@@ -110,6 +256,21 @@ void WeldPage::showSelection(const WeldSelection &weld) {
     // setText announces nothing: only a user's edit does.
     for (int i = 0; i < 4; ++i)
         texts_[i]->setText(*texts[i]);
+    const WeldSideSelection *sides[] = {&weld.arrow_side, &weld.other_side};
+    for (int side = 0; side < 2; ++side) {
+        sideKinds_[side]->setCurrentIndex(sideKinds_[side]->findData(int(sides[side]->kind)));
+        // Words that read as the side stay as typed ("3x50" is not rewritten
+        // as "3 × 50"); words that cannot be read stay until the side changes.
+        WeldSideSelection typed;
+        const bool unreadable =
+            read_side_words(side, sides[side]->kind, sideDimensions_[side]->text(), typed)
+                .has_value();
+        if (*sides[side] != before[side] || (!unreadable && typed != *sides[side]))
+            sideDimensions_[side]->setText(dimension_words(*sides[side]));
+    }
+    if (tailText_->text() != weld.tail_text)
+        tailText_->setText(weld.tail_text);
+    dashedLine_->setCurrentIndex(dashedLine_->findData(int(weld.dashed_line)));
 }
 
 void WeldPage::showFindings(const std::vector<check::Finding> &findings) {
@@ -128,11 +289,26 @@ void WeldPage::focusQuickEntry() {
 }
 
 QList<QWidget *> WeldPage::tabChain() const {
-    return {front_, type_, end_, texts_[0], texts_[1], texts_[2], texts_[3]};
+    // The panel's controls are skipped while it is hidden.
+    return {front_,
+            type_,
+            end_,
+            texts_[0],
+            texts_[1],
+            texts_[2],
+            texts_[3],
+            more_,
+            sideKinds_[0],
+            sideDimensions_[0],
+            tailText_,
+            sideKinds_[1],
+            sideDimensions_[1],
+            dashedLine_};
 }
 
 QList<QWidget *> WeldPage::typingFields() const {
-    return {texts_[0], texts_[1], texts_[2], texts_[3]};
+    return {texts_[0],          texts_[1],          texts_[2], texts_[3],
+            sideDimensions_[0], sideDimensions_[1], tailText_};
 }
 
 bool WeldPage::eventFilter(QObject *watched, QEvent *event) {

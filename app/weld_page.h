@@ -1,6 +1,7 @@
 // The Weld page: the welding symbol's ends, weld symbol and the four texts
-// beside it, and the rule check's findings. It announces every change as one
-// WeldSelection.
+// beside it, the rule check's findings and, behind "More", each side's weld
+// with its dimensions, the tail text and ISO's dashed line. It announces every
+// change as one WeldSelection.
 #pragma once
 
 #include "frame_check.h"
@@ -9,7 +10,10 @@
 #include <QWidget>
 
 class FindingLabel;
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QToolButton;
 class PopupComboBox;
 
 class WeldPage : public QWidget {
@@ -21,6 +25,8 @@ public:
     // Shows a selection without announcing it.
     void showSelection(const WeldSelection &weld);
     void showFindings(const std::vector<check::Finding> &findings);
+    // The dashed line is ISO 2553's: its choice is shown under ISO only.
+    void showStandard(check::Standard standard);
     // A welding symbol in words that cannot be read: its message stands where
     // the findings are until the entry or the symbol changes.
     void showEntryError(const QString &message);
@@ -29,7 +35,7 @@ public:
     // The page's own quick entry, whose Ctrl+Z is the document's.
     QLineEdit *quickEntry() const { return quickEntry_; }
     QList<QWidget *> tabChain() const;
-    // The four text fields.
+    // The four text fields, each side's dimensions and the tail text.
     QList<QWidget *> typingFields() const;
 
 signals:
@@ -46,14 +52,28 @@ protected:
 
 private:
     void describeControls();
+    void buildSidesPanel();
+    // Reads the side's list and dimensions field into shown_; a field that
+    // cannot be read keeps the side as it was and says why.
+    void readSide(int side);
+    void readTailText();
+    // Announces the selection when a control changed it.
+    void announce(const WeldSelection &before);
 
     PopupComboBox *front_, *type_, *end_;
     QLineEdit *texts_[4]; // before above, before below, after above, after below
     QLineEdit *quickEntry_;
     FindingLabel *findings_;
     std::vector<check::Finding> shownFindings_;
-    // The selection last shown: what the page has no control for (each
-    // side's weld, the tail text, the dashed line) is kept from it.
+    QToolButton *more_;
+    QWidget *sidesPanel_;
+    QComboBox *sideKinds_[2]; // arrow side, other side
+    QLineEdit *sideDimensions_[2];
+    QLineEdit *tailText_;
+    QLabel *dashedLabel_;
+    QComboBox *dashedLine_;
+    // The selection last shown, with the changes of the panel's controls:
+    // the lists and the four texts are read from their controls.
     WeldSelection shown_;
     bool keyHeld_ = false; // between a key's press and release in a field
 };

@@ -842,9 +842,9 @@ private slots:
         QTest::newRow("composite, Bottom line")
             << 0 << true << page + QStringList{"Composite", "QuickEntry", "BottomDisplayEdit"};
         QTest::newRow("Weld") << 3 << false
-                              << QStringList{"WeldFrontCombo", "WeldTypeCombo", "WeldEndCombo",
-                                             "BeforeAbove",    "BeforeBelow",   "AfterAbove",
-                                             "AfterBelow",     "TopDisplayEdit"};
+                              << QStringList{"WeldFrontCombo", "WeldTypeCombo",  "WeldEndCombo",
+                                             "BeforeAbove",    "BeforeBelow",    "AfterAbove",
+                                             "AfterBelow",     "WeldMoreButton", "TopDisplayEdit"};
         QTest::newRow("Settings") << 4 << false
                                   << QStringList{"FontSizeCombo", "ImageOnly", "StandardCombo",
                                                  "TopDisplayEdit"};

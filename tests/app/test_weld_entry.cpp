@@ -2,6 +2,7 @@
 // in words builds the Top line with one publish, a refused one changes
 // nothing and says why, and Ctrl+L reaches the entry of the page shown.
 #include "text_form.h"
+#include "weld_words.h"
 #include "window_driver.h"
 
 #include <QApplication>
@@ -23,6 +24,12 @@ class TestWeldEntry : public QObject {
         entry->selectAll();
         QTest::keyClicks(entry, callout);
         QTest::keyClick(entry, Qt::Key_Return);
+    }
+
+    QWidget *control(const char *name) {
+        auto *w = form->findChild<QWidget *>(QString::fromLatin1(name));
+        [&] { QVERIFY2(w, name); }();
+        return w;
     }
 
 private slots:
@@ -106,6 +113,80 @@ private slots:
         QTest::keyClick(form, Qt::Key_L, Qt::ControlModifier);
         QVERIFY(ui.QuickEntry->hasFocus());
         QCOMPARE(ui.SymbolTabControl->currentIndex(), 0);
+    }
+
+    // Each control of the "More" panel changes the document's selection
+    // and the Top line; the words are the quick entry's.
+    void the_more_panel_builds_the_sides_data() {
+        QTest::addColumn<bool>("iso");
+        QTest::addColumn<QStringList>("steps"); // control name, then item or typed text
+        QTest::addColumn<QString>("words");     // the selection's fields after the lists
+        QTest::newRow("arrow side")
+            << false << QStringList{"ArrowSideKind", "Fillet weld", "ArrowSideDimensions", "a5"}
+            << " | arrow side: fillet a5";
+        QTest::newRow("both sides, count, tail")
+            << false << QStringList{"OtherSideKind",       "V-groove weld",
+                                    "OtherSideDimensions", "s6 60° G",
+                                    "ArrowSideDimensions", "3x50(100)",
+                                    "WeldTailText",        "GMAW"}
+            << " | arrow side: 3 × 50 (100) | other side: V s6 60° G | tail GMAW";
+        QTest::newRow("ISO dashed line")
+            << true << QStringList{"OtherSideKind", "Fillet weld", "WeldDashedLine", "Below"}
+            << " | other side: fillet | dashed below";
+    }
+    void the_more_panel_builds_the_sides() {
+        QFETCH(bool, iso);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, words);
+        if (iso) {
+            click_tab(ui.SymbolTabControl, 4);
+            choose(ui.StandardCombo, 1);
+            click_tab(ui.SymbolTabControl, 3);
+        }
+        QVERIFY(!control("WeldDashedLine")->isVisibleTo(form) || iso);
+        click(qobject_cast<QToolButton *>(control("WeldMoreButton")));
+        QVERIFY(control("WeldSidesPanel")->isVisible());
+        for (qsizetype i = 0; i < steps.size(); i += 2) {
+            QWidget *w = control(qPrintable(steps[i]));
+            QSignalSpy published(&form->publisher(), &Publisher::published);
+            if (auto *list = qobject_cast<QComboBox *>(w)) {
+                choose_text(list, steps[i + 1]);
+                QCOMPARE(published.count(), 1);
+            } else {
+                type(w, steps[i + 1]);
+                QVERIFY(published.count() >= 1);
+            }
+        }
+        const WeldSelection &weld = form->document().weld();
+        QCOMPARE(weld_words::fields(weld), words);
+        QCOMPARE(ui.TopDisplayEdit->text(), compose_weld(weld));
+        QCOMPARE(QGuiApplication::clipboard()->text(), ui.TopDisplayEdit->text());
+    }
+
+    // The quick entry's sides show in the panel; dimensions that cannot be
+    // read say why, keep what was typed and change nothing.
+    void the_more_panel_shows_the_entry_and_refuses_bad_dimensions() {
+        enter(QStringLiteral("| | | arrow side: bevel 6 (5) 45° flush | other side: fillet a5 "
+                             "| tail 135"));
+        click(qobject_cast<QToolButton *>(control("WeldMoreButton")));
+        auto *arrowKind = qobject_cast<QComboBox *>(control("ArrowSideKind"));
+        auto *arrow = qobject_cast<QLineEdit *>(control("ArrowSideDimensions"));
+        QCOMPARE(arrowKind->currentText(), QStringLiteral("Bevel-groove weld"));
+        QCOMPARE(arrow->text(), QStringLiteral("6 (5) 45° flush"));
+        QCOMPARE(qobject_cast<QComboBox *>(control("OtherSideKind"))->currentText(),
+                 QStringLiteral("Fillet weld"));
+        QCOMPARE(qobject_cast<QLineEdit *>(control("OtherSideDimensions"))->text(),
+                 QStringLiteral("a5"));
+        QCOMPARE(qobject_cast<QLineEdit *>(control("WeldTailText"))->text(), QStringLiteral("135"));
+
+        const QString top = ui.TopDisplayEdit->text();
+        type(arrow, QStringLiteral(" wavy"));
+        QCOMPARE(ui.TopDisplayEdit->text(), top);
+        QVERIFY2(ui.WeldFindings->toolTip().contains(QStringLiteral("“wavy”")),
+                 qPrintable(ui.WeldFindings->toolTip()));
+        choose_meaning(ui.WeldFrontCombo, QStringLiteral("Arrow (up-left)"));
+        QCOMPARE(arrow->text(), QStringLiteral("6 (5) 45° flush wavy"));
+        QCOMPARE(form->document().weld().arrow_side.angle, QStringLiteral("45"));
     }
 };
 
