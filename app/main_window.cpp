@@ -331,6 +331,7 @@ void MainWindow::wire() {
     connect(tolerance_, &TolerancePage::compositeSymbolChosen, doc,
             &SymbolDocument::setCompositeSymbol);
     connect(tolerance_, &TolerancePage::calloutEntered, this, &MainWindow::enterCallout);
+    connect(tolerance_, &TolerancePage::entriesFrameBuilt, this, &MainWindow::placeModelFrame);
     connect(weld_, &WeldPage::selectionChanged, doc, &SymbolDocument::setWeld);
     connect(weld_, &WeldPage::selectionChanged, this, &MainWindow::checkWeld);
     connect(weld_, &WeldPage::listClosed, lines_, &LineTabs::focusCurrentLine);
@@ -562,13 +563,18 @@ void MainWindow::enterModelFrame(const QString &callout, const QString &builderE
         tolerance_->showEntryError(builderError);
         return;
     }
-    const frame_model::Lines composed = frame_model::compose(*read.frame);
+    if (placeModelFrame(*read.frame))
+        tolerance_->entryTaken();
+}
+
+bool MainWindow::placeModelFrame(const frame_model::Frame &frame) {
+    const frame_model::Lines composed = frame_model::compose(frame);
     QStringList lines(composed.lines.begin(), composed.lines.end());
     if (lines.size() > 2) {
         tolerance_->showEntryError(tr("The window shows two segments, on the Top and Bottom "
                                       "lines; this frame has %1.")
                                        .arg(lines.size()));
-        return;
+        return false;
     }
     if (!composed.above.isEmpty())
         lines.first().prepend(composed.above + u' ');
@@ -581,13 +587,13 @@ void MainWindow::enterModelFrame(const QString &callout, const QString &builderE
                                           "holds at most %2 (the line length limit).")
                                            .arg(line.size())
                                            .arg(max_line_length));
-            return;
+            return false;
         }
     document_.setComposedFrame(lines, composed.composite_symbol);
-    enteredFrame_ = read.frame;
+    enteredFrame_ = frame;
     enteredTop_ = document_.text(Line::Top);
-    tolerance_->entryTaken();
-    tolerance_->showFindings(check::check_frame(*read.frame, standard_));
+    tolerance_->showFindings(check::check_frame(frame, standard_));
+    return true;
 }
 
 void MainWindow::copyUnicodeText() {

@@ -72,6 +72,8 @@ private:
     void checkCompanion();
     void enterCallout(const QString &callout);
     void enterModelFrame(const QString &callout, const QString &builderError);
+    // A read frame into the lines as composed, with its findings; false when refused.
+    bool placeModelFrame(const frame_model::Frame &frame);
     // Enter in the Weld page's quick entry: the welding symbol read, or why not.
     void enterWeldCallout(const QString &callout);
     void copyUnicodeText();

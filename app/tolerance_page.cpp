@@ -4,10 +4,14 @@
 #include "characteristic_list.h"
 #include "codemap.h"
 #include "design.h"
+#include "frame_text.h"
 #include "list_selection.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 using namespace design;
 
@@ -62,7 +66,7 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
 
     // The free area below the Symbol and Tolerance groups; in composite mode
     // it starts right of the Composite group.
-    quickEntry_ = field(this, "QuickEntry", 6, 70, 259, 22, "Quick entry");
+    quickEntry_ = field(this, "QuickEntry", 6, 70, 213, 22, "Quick entry");
     quickEntry_->setPlaceholderText(QStringLiteral("pos dia .005 M | A | B | C"));
     quickEntry_->setToolTip(
         QStringLiteral("A frame as text: pos dia .005 M | A | B | C, or |⌖|⌀.005Ⓜ|A|B|C|;\n"
@@ -70,6 +74,24 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
     findings_ = place(new FindingLabel(this), "FrameFindings", 6, 95, 259, 34);
     findings_->setFont(pixelFont(10));
     findings_->setAccessibleName(QStringLiteral("Rule check"));
+
+    // The More row takes the quick entry's place while the toggle is on.
+    moreToggle_ = place(new QToolButton(this), "MoreToggle", 221, 70, 44, 22);
+    moreToggle_->setText(tr("&More"));
+    moreToggle_->setCheckable(true);
+    // Alt+M reaches it; Tab goes on from the quick entry to the line.
+    moreToggle_->setFocusPolicy(Qt::ClickFocus);
+    moreRow_ = place(new QWidget(this), "MoreRow", 6, 70, 213, 22);
+    auto *moreLayout = new QHBoxLayout(moreRow_);
+    moreLayout->setContentsMargins(0, 0, 0, 0);
+    moreLayout->setSpacing(4);
+    moreEntries_ = field(moreRow_, "MoreEntries", 0, 0, 120, 22, "Tolerance entries");
+    moreEntries_->setPlaceholderText(QStringLiteral("P 12 CZ ST /100"));
+    moreDatums_ = field(moreRow_, "MoreDatums", 0, 0, 89, 22, "Datums");
+    moreDatums_->setPlaceholderText(QStringLiteral("A-B | C"));
+    moreLayout->addWidget(moreEntries_, 3);
+    moreLayout->addWidget(moreDatums_, 2);
+    moreRow_->hide();
 
     // The datum letters in the ordinary font; the modifiers copy the
     // condition list's items.
@@ -89,7 +111,7 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
     useSymbolFont(
         {symbol_, preset_, condition_, modifiers_[0], modifiers_[1], modifiers_[2], composite_});
 
-    const auto announce = [this] { emit selectionChanged(selection()); };
+    const auto announce = [this] { announceSelection(); };
     for (PopupComboBox *c : {symbol_, condition_, datums_[0], modifiers_[0], datums_[1],
                              modifiers_[1], datums_[2], modifiers_[2]})
         connect(c, &PopupComboBox::popupClosed, this, announce);
@@ -103,6 +125,19 @@ TolerancePage::TolerancePage(QWidget *parent) : QWidget(parent) {
     // An edited callout is no longer the one refused.
     connect(quickEntry_, &QLineEdit::textEdited, this,
             [this] { findings_->showFindings(shownFindings_); });
+    connect(moreToggle_, &QToolButton::toggled, this, [this](bool on) {
+        moreRow_->setVisible(on);
+        quickEntry_->setVisible(!on);
+        if (on)
+            moreEntries_->setFocus();
+        if (!moreEntries_->text().trimmed().isEmpty() || !moreDatums_->text().trimmed().isEmpty())
+            announceSelection();
+    });
+    for (QLineEdit *e : {moreEntries_, moreDatums_}) {
+        connect(e, &QLineEdit::returnPressed, this, &TolerancePage::announceSelection);
+        connect(e, &QLineEdit::textEdited, this,
+                [this] { findings_->showFindings(shownFindings_); });
+    }
     describeControls();
 }
 
@@ -119,6 +154,13 @@ void TolerancePage::describeControls() {
             tr("The material condition or other modifier of datum %1").arg(n + 1));
     }
     composite_->setToolTip(tr("The composite symbol shared by the Top and Bottom lines"));
+    moreToggle_->setToolTip(
+        tr("More entries of the frame than the lists hold, in place of the quick entry"));
+    moreEntries_->setToolTip(
+        tr("Further entries of the tolerance cell in words: P 12, UZ +0.2, CZ, ST, /100.\n"
+           "Enter takes them with the lists' selection; empty, the lists alone make the frame."));
+    moreDatums_->setToolTip(tr("The datums in words, in place of the datum lists: A-B | C "
+                               "makes a common datum A-B and datum C."));
 
     for (PopupComboBox *c : {symbol_, preset_, condition_, composite_})
         c->showNamesInList();
@@ -186,6 +228,11 @@ void TolerancePage::setCompositeShown(bool shown) {
         r.setLeft(left);
         w->setGeometry(r);
     }
+    {
+        QRect r = moreRow_->geometry();
+        r.setLeft(left);
+        moreRow_->setGeometry(r);
+    }
 }
 
 void TolerancePage::showFindings(const std::vector<check::Finding> &findings) {
@@ -195,7 +242,8 @@ void TolerancePage::showFindings(const std::vector<check::Finding> &findings) {
 
 void TolerancePage::showEntryError(const QString &message) {
     findings_->showMessage(message);
-    quickEntry_->setFocus();
+    if (!moreToggle_->isChecked())
+        quickEntry_->setFocus();
 }
 
 void TolerancePage::entryTaken() {
@@ -204,6 +252,13 @@ void TolerancePage::entryTaken() {
 }
 
 void TolerancePage::focusQuickEntry() {
+    if (moreToggle_->isChecked()) {
+        // Only shown in place of the More row: the line keeps what it holds.
+        const QSignalBlocker quiet(moreToggle_);
+        moreToggle_->setChecked(false);
+        moreRow_->hide();
+        quickEntry_->show();
+    }
     quickEntry_->setFocus(Qt::ShortcutFocusReason);
     quickEntry_->selectAll();
 }
@@ -217,9 +272,9 @@ QWidget *TolerancePage::quickEntry() const {
 }
 
 QList<QWidget *> TolerancePage::tabChain() const {
-    return {symbol_,       diameter_,     tolerance_, preset_,       condition_,
-            datums_[0],    modifiers_[0], datums_[1], modifiers_[1], datums_[2],
-            modifiers_[2], composite_,    quickEntry_};
+    return {symbol_,       diameter_,     tolerance_,  preset_,       condition_,
+            datums_[0],    modifiers_[0], datums_[1],  modifiers_[1], datums_[2],
+            modifiers_[2], composite_,    quickEntry_, moreEntries_,  moreDatums_};
 }
 
 // Digits and the point become framed characters as they are typed; the
@@ -235,7 +290,7 @@ void TolerancePage::toleranceEdited() {
         const QSignalBlocker quiet(tolerance_);
         tolerance_->setText(converted);
     }
-    emit selectionChanged(selection());
+    announceSelection();
     tolerance_->setFocus();
     tolerance_->setCursorPosition(caret);
     tolerance_->deselect();
@@ -252,4 +307,51 @@ void TolerancePage::presetChosen() {
         tolerance_->setText(preset);
     }
     toleranceEdited();
+}
+
+bool TolerancePage::moreInUse() const {
+    return moreToggle_->isChecked() &&
+           (!moreEntries_->text().trimmed().isEmpty() || !moreDatums_->text().trimmed().isEmpty());
+}
+
+void TolerancePage::announceSelection() {
+    if (moreInUse())
+        buildWithMore();
+    else
+        emit selectionChanged(selection());
+}
+
+QString TolerancePage::moreWords() const {
+    FrameCallout callout;
+    callout.upper = selection();
+    frame_model::Frame frame = frame_model::from_callout(callout);
+    if (frame.segments.empty())
+        frame.segments.emplace_back();
+    const QString whole = frame_text::words(frame);
+    frame.segments.front().datums.clear();
+    QString words = frame_text::words(frame);
+    const QString builderDatums = whole.mid(words.size());
+    const QString entries = moreEntries_->text().simplified();
+    if (!entries.isEmpty())
+        words += u' ' + entries;
+    const QString datums = moreDatums_->text().simplified();
+    words += datums.isEmpty() ? builderDatums : QStringLiteral(" | ") + datums;
+    return words.trimmed();
+}
+
+void TolerancePage::buildWithMore() {
+    const QString words = moreWords();
+    const frame_text::Result read = frame_text::read(words);
+    if (!read.frame) {
+        findings_->showMessage(tr("%1 in \u201C%2\u201D").arg(read.error, words));
+        return;
+    }
+    // The composed frame empties the lists; they keep the user's choice, for the next change.
+    const FrameSelection kept = selection();
+    const char16_t composite = selectedChar(composite_);
+    QWidget *focused = QApplication::focusWidget();
+    emit entriesFrameBuilt(*read.frame);
+    showSelection(kept, composite);
+    if (focused)
+        focused->setFocus();
 }

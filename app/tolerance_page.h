@@ -6,12 +6,14 @@
 
 #include "frame.h"
 #include "frame_check.h"
+#include "tolerance_frame.h"
 
 #include <QWidget>
 
 class FindingLabel;
 class QCheckBox;
 class QLineEdit;
+class QToolButton;
 class PopupComboBox;
 
 class TolerancePage : public QWidget {
@@ -46,11 +48,22 @@ signals:
     void compositeSymbolChosen(char16_t symbol);
     // Enter in the quick entry.
     void calloutEntered(const QString &callout);
+    // The builder's selection with the More row's entries and datums, read.
+    void entriesFrameBuilt(const frame_model::Frame &frame);
 
 private:
     void describeControls();
     void toleranceEdited();
     void presetChosen();
+    void announceSelection();
+    bool moreInUse() const;
+    // The builder's selection and the More row as one callout in words.
+    QString moreWords() const;
+    void buildWithMore();
+
+    QToolButton *moreToggle_;
+    QWidget *moreRow_;
+    QLineEdit *moreEntries_, *moreDatums_;
 
     PopupComboBox *symbol_, *preset_, *condition_, *composite_;
     PopupComboBox *datums_[3], *modifiers_[3];

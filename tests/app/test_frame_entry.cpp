@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace drive;
 
@@ -31,6 +32,27 @@ class TestFrameEntry : public QObject {
         ui.QuickEntry->selectAll();
         ui.QuickEntry->insert(callout);
         QTest::keyClick(ui.QuickEntry, Qt::Key_Return);
+    }
+
+    template <class W> W *find(const char *name) {
+        auto *w = form->findChild<W *>(QString::fromLatin1(name));
+        Q_ASSERT(w);
+        return w;
+    }
+
+    // The More row shown, its fields typed into, Enter in the entries field.
+    void enterMore(const QString &entries, const QString &datums) {
+        auto *toggle = find<QToolButton>("MoreToggle");
+        if (!toggle->isChecked())
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        for (auto [name, text] :
+             {std::pair{"MoreEntries", entries}, std::pair{"MoreDatums", datums}}) {
+            auto *field = find<QLineEdit>(name);
+            field->selectAll();
+            field->del();
+            QTest::keyClicks(field, text);
+        }
+        QTest::keyClick(find<QLineEdit>("MoreEntries"), Qt::Key_Return);
     }
 
 private slots:
@@ -98,6 +120,80 @@ private slots:
         QCOMPARE(ui.BottomDisplayEdit->text(), l.lines[1]);
         QCOMPARE(form->document().compositeSymbol(), char16_t(0x2500));
         QVERIFY(!form->picture().isNull());
+    }
+
+    // The More row adds entries and datums to the lists' selection: the line
+    // is the one the quick entry makes of the same words, in one publish, and
+    // the lists keep their choice for the next change.
+    void the_more_row_completes_the_builders_frame_data() {
+        QTest::addColumn<QString>("builder");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QString>("datums");
+        QTest::addColumn<QString>("whole");
+        QTest::newRow("projected height") << "pos dia 0.3 M | A | B"
+                                          << "P 12"
+                                          << ""
+                                          << "pos dia 0.3 M P 12 | A | B";
+        QTest::newRow("common datum") << "pos dia 0.3 M | A | B"
+                                      << ""
+                                      << "A-B | C"
+                                      << "pos dia 0.3 M | A-B | C";
+        QTest::newRow("zone entries and datums") << "sp 0.2 | B"
+                                                 << "UZ +0.2 CZ"
+                                                 << "A"
+                                                 << "sp 0.2 UZ +0.2 CZ | A";
+        QTest::newRow("per unit length, statistical") << "flat .01"
+                                                      << "/100 ST"
+                                                      << ""
+                                                      << "flat .01/100 ST";
+    }
+    void the_more_row_completes_the_builders_frame() {
+        QFETCH(QString, builder);
+        QFETCH(QString, entries);
+        QFETCH(QString, datums);
+        QFETCH(QString, whole);
+        enter(builder);
+        const int symbol = ui.SymbolCombobox->currentIndex();
+        QSignalSpy published(&form->publisher(), &Publisher::published);
+        enterMore(entries, datums);
+        QVERIFY2(published.size() == 1, qPrintable(ui.FrameFindings->toolTip()));
+        const QString line = ui.TopDisplayEdit->text();
+        QCOMPARE(ui.SymbolCombobox->currentIndex(), symbol);
+        QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("MoreEntries"));
+
+        // The quick entry makes the same line of the whole callout.
+        QTest::mouseClick(find<QToolButton>("MoreToggle"), Qt::LeftButton);
+        enter(whole);
+        QCOMPARE(ui.TopDisplayEdit->text(), line);
+    }
+
+    // A change of the lists while the row holds entries rebuilds with them; an
+    // unreadable entry is shown and changes nothing; empty fields leave the
+    // lists to make the frame as they do without the row.
+    void the_more_row_follows_the_lists_and_refuses_what_it_cannot_read() {
+        enter(QStringLiteral("pos dia 0.3 M | A"));
+        const QString plain = ui.TopDisplayEdit->text();
+        enterMore(QStringLiteral("P 12"), QString());
+        QTest::mouseClick(ui.DiaCheckbox, Qt::LeftButton);
+        QCOMPARE(ui.TopDisplayEdit->text(),
+                 composed(QStringLiteral("pos 0.3 M P 12 | A")).lines[0]);
+        QTest::mouseClick(ui.DiaCheckbox, Qt::LeftButton);
+
+        QSignalSpy published(&form->publisher(), &Publisher::published);
+        const QString before = ui.TopDisplayEdit->text();
+        enterMore(QStringLiteral("P 12 QQ"), QString());
+        QCOMPARE(ui.FrameFindings->toolTip(),
+                 QStringLiteral("✖ “QQ” is not a modifier of the tolerance at column 20 "
+                                "in “pos dia 0.3 M P 12 QQ | A”"));
+        QCOMPARE(published.size(), 0);
+        QCOMPARE(ui.TopDisplayEdit->text(), before);
+
+        enterMore(QString(), QString());
+        QCOMPARE(ui.TopDisplayEdit->text(), plain);
+        QVERIFY(form->document().frame().symbol != 0);
+        QTest::mouseClick(ui.DiaCheckbox, Qt::LeftButton);
+        QVERIFY(!form->document().frame().dia);
+        QVERIFY(form->document().frame().symbol != 0);
     }
 
     // More segments than lines, or a callout neither form reads: nothing changes.
