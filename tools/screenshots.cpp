@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -201,6 +202,9 @@ int main(int argc, char *argv[]) {
                                    "other side: V s6 60° | dashed below | tail 135"}};
     auto *weldEntry = control<QLineEdit>(form, "WeldQuickEntry");
     for (const auto &w : welds) {
+        // System A is ISO's: the rule check follows the standard chosen.
+        if (std::strcmp(w.file, "weld-system-a") == 0)
+            control<QComboBox>(form, "StandardCombo")->setCurrentIndex(1);
         weldEntry->setFocus();
         weldEntry->setText(QString::fromUtf8(w.callout));
         QTest::keyClick(weldEntry, Qt::Key_Return);
