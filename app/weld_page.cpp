@@ -127,7 +127,8 @@ void WeldPage::describeControls() {
         sideKinds_[side]->setToolTip(kindTips[side]);
         sideDimensions_[side]->setToolTip(dimensionTips[side]);
     }
-    tailText_->setToolTip(tr("The tail text: the process, a specification or a note (GMAW, 135)"));
+    tailText_->setToolTip(
+        tr("The tail text: the welding process, a procedure reference or a note (GMAW, 135)"));
     dashedLine_->setToolTip(tr("ISO 2553 System A: the dashed identification line above or below\n"
                                "the reference line; the other side's weld stands on it"));
 }

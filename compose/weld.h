@@ -70,7 +70,7 @@ struct WeldSelection {
     Backing backing = Backing::none;
     bool spacer = false;
     bool consumable_insert = false;
-    QString tail_text = {}; // process, specification or note, as typed
+    QString tail_text = {}; // welding process, procedure reference or note, as typed
     DashedLine dashed_line = DashedLine::none;
     // Whether anything beyond the lists and the four texts is chosen.
     bool hasSides() const;
