@@ -1,5 +1,7 @@
 #include "companion_check.h"
 
+#include "rule_table.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -7,17 +9,7 @@
 namespace check {
 namespace {
 
-using Level = std::optional<Severity>;
-constexpr Level Error = Severity::Error, Warning = Severity::Warning, Note = Severity::Note,
-                Off = std::nullopt;
-
-template <typename Subject> struct Rule {
-    const char *id;
-    Level asme, iso;
-    bool (*applies)(const Subject &);
-    const char *message;
-    const char *source;
-};
+using namespace rule_table;
 
 bool excluded_letter(const QString &letters) {
     return letters.contains(u'I') || letters.contains(u'O') || letters.contains(u'Q');
@@ -126,21 +118,6 @@ const Rule<Surface> surface_rules[] = {
      "ISO 1302, ISO 21920-1: basic graphical symbol"},
 };
 
-Level level(const Level &asme, const Level &iso, Standard standard) {
-    return standard == Standard::AsmeY14_5_2018 ? asme : iso;
-}
-
-template <typename Subject, std::size_t N>
-void apply(const Rule<Subject> (&rules)[N], const Subject &subject, Standard standard,
-           std::vector<Finding> &out) {
-    for (const Rule<Subject> &r : rules) {
-        const Level l = level(r.asme, r.iso, standard);
-        if (l && r.applies(subject))
-            out.push_back({QString::fromLatin1(r.id), *l, QString::fromUtf8(r.message),
-                           QString::fromUtf8(r.source)});
-    }
-}
-
 } // namespace
 
 bool known_surface_parameter(const QString &name) {
@@ -161,13 +138,13 @@ bool known_surface_parameter(const QString &name) {
 std::vector<Finding> check_companion(const Companion &companion, Standard standard) {
     std::vector<Finding> out;
     if (const auto *d = std::get_if<DatumFeature>(&companion))
-        apply(datum_rules, *d, standard, out);
+        apply(datum_rules, *d, standard, Segment::Upper, out);
     else if (const auto *t = std::get_if<DatumTarget>(&companion))
-        apply(target_rules, *t, standard, out);
+        apply(target_rules, *t, standard, Segment::Upper, out);
     else if (const auto *b = std::get_if<BasicDimension>(&companion))
-        apply(basic_rules, *b, standard, out);
+        apply(basic_rules, *b, standard, Segment::Upper, out);
     else if (const auto *s = std::get_if<SurfaceTexture>(&companion))
-        apply(surface_rules, Surface{*s}, standard, out);
+        apply(surface_rules, Surface{*s}, standard, Segment::Upper, out);
     std::stable_sort(out.begin(), out.end(),
                      [](const Finding &a, const Finding &b) { return a.severity < b.severity; });
     return out;

@@ -1,6 +1,7 @@
 #include "frame_check.h"
 
 #include "characteristics.h"
+#include "rule_table.h"
 #include "symbol_table.h"
 
 #include <array>
@@ -9,6 +10,8 @@
 
 namespace check {
 namespace {
+
+using namespace rule_table;
 
 using symbols::Kind;
 
@@ -120,20 +123,6 @@ bool entry_value(const Line &l, frame_model::Entry e) {
     const frame_model::CellEntry *c = l.segment ? l.segment->tolerance.find(e) : nullptr;
     return c && !c->value.isEmpty();
 }
-
-using Level = std::optional<Severity>;
-constexpr Level Error = Severity::Error, Warning = Severity::Warning, Note = Severity::Note,
-                Off = std::nullopt;
-
-// One row: which standard rates it how, when it applies, what the drafter reads
-// and where the rule comes from.
-template <typename Subject> struct Rule {
-    const char *id;
-    Level asme, iso;
-    bool (*applies)(const Subject &);
-    const char *message;
-    const char *source;
-};
 
 const Rule<Line> line_rules[] = {
     {"value.missing", Error, Error,
@@ -630,21 +619,6 @@ Line read_segment(const frame_model::Frame &frame, std::size_t n) {
                 l.unit_looser = true;
         }
     return l;
-}
-
-Level level(const Level &asme, const Level &iso, Standard standard) {
-    return standard == Standard::AsmeY14_5_2018 ? asme : iso;
-}
-
-template <typename Subject, std::size_t N>
-void apply(const Rule<Subject> (&rules)[N], const Subject &subject, Standard standard,
-           Segment segment, std::vector<Finding> &out) {
-    for (const Rule<Subject> &r : rules) {
-        const Level l = level(r.asme, r.iso, standard);
-        if (l && r.applies(subject))
-            out.push_back({QString::fromLatin1(r.id), *l, QString::fromUtf8(r.message),
-                           QString::fromUtf8(r.source), segment});
-    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "characteristics.h"
 #include "codemap.h"
 #include "symbol_table.h"
+#include "text_form.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -498,16 +499,7 @@ QString before_text(const Beside &b) {
 } // namespace
 
 Result read(const QString &callout) {
-    std::vector<std::pair<QString, int>> segments;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= callout.size(); ++i) {
-        if (i < callout.size() && callout[i] != u';' && callout[i] != u'\n')
-            continue;
-        segments.emplace_back(callout.mid(start, i - start), int(start));
-        start = i + 1;
-    }
-    while (!segments.empty() && segments.back().first.trimmed().isEmpty())
-        segments.pop_back();
+    const std::vector<std::pair<QString, int>> segments = text_form::callout_segments(callout);
     try {
         if (segments.empty())
             fail(QStringLiteral("The callout is empty"), 1);

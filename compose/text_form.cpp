@@ -352,8 +352,7 @@ QString weld_text(const WeldSelection &weld) {
     return (out + weld_words::fields(weld)).simplified();
 }
 
-FrameResult read_frame(const QString &callout) {
-    // Segments split at ";" and line ends; blank ones at the end are left out.
+std::vector<std::pair<QString, int>> callout_segments(const QString &callout) {
     std::vector<std::pair<QString, int>> segments;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= callout.size(); ++i) {
@@ -364,6 +363,11 @@ FrameResult read_frame(const QString &callout) {
     }
     while (!segments.empty() && segments.back().first.trimmed().isEmpty())
         segments.pop_back();
+    return segments;
+}
+
+FrameResult read_frame(const QString &callout) {
+    const std::vector<std::pair<QString, int>> segments = callout_segments(callout);
     try {
         if (segments.empty())
             fail(QStringLiteral("The callout is empty"), 1);

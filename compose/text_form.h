@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace text_form {
 
@@ -15,6 +17,10 @@ struct FrameResult {
     std::optional<FrameCallout> frame; // set when the whole callout reads
     QString error;                     // otherwise: the word and its column
 };
+
+// A frame callout's segments, split at ";" and line ends, each with the
+// offset of its first character; blank segments at the end are left out.
+std::vector<std::pair<QString, int>> callout_segments(const QString &callout);
 
 // One frame a line; ";" or a new line starts the lower segment of a composite
 // frame, whose characteristic the upper segment names.

@@ -59,10 +59,7 @@ QString save_picture_file(const QString &path, const RenderInput &in, SymbolRend
         !refusal.isEmpty())
         return refusal;
     QString reason;
-    if (!writeFileAtomically(path, bytes, reason)) {
-        // A link's target is the file written: the message names it.
-        const QString real = outputTarget(path).path;
-        return real == path ? reason : QStringLiteral("%1: %2").arg(real, reason);
-    }
+    if (!writeFileAtomically(path, bytes, reason))
+        return writeError(path, reason);
     return {};
 }

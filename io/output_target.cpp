@@ -150,6 +150,11 @@ OutputTarget outputTarget(const QString &name) {
     }
 }
 
+QString writeError(const QString &name, const QString &reason) {
+    const QString real = outputTarget(name).path;
+    return real == name ? reason : QStringLiteral("%1: %2").arg(real, reason);
+}
+
 std::optional<QString> fileToWriteWhole(const QString &name, QByteArrayView bytes, bool &written,
                                         QString &error) {
     const OutputTarget target = outputTarget(name);

@@ -39,6 +39,10 @@ bool writeToStream(const QString &path, QByteArrayView bytes, QString &error);
 std::optional<QString> fileToWriteWhole(const QString &name, QByteArrayView bytes, bool &written,
                                         QString &error);
 
+// Why a write to `name` failed, naming the file a link there leads to,
+// since that is the file written.
+QString writeError(const QString &name, const QString &reason);
+
 // Writes all of `bytes` to the open file `fd`, again after an interrupted or
 // short write; returns 0 or the system's error number.
 int writeAllBytes(int fd, QByteArrayView bytes);

@@ -44,8 +44,7 @@ bool save_history(const QString &path, const CalloutHistory &history, QString *e
     QString reason;
     if (writeFileAtomically(path, history.toText(), reason))
         return true;
-    const QString real = outputTarget(path).path;
     if (error)
-        *error = real == path ? reason : QStringLiteral("%1: %2").arg(real, reason);
+        *error = writeError(path, reason);
     return false;
 }

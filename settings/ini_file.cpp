@@ -244,9 +244,7 @@ bool save_ini_file(const IniFile &ini, const QString &path, QString *error) {
     QString reason;
     if (writeFileAtomically(path, ini.text(), reason))
         return true;
-    // A link's target is the file written: the message names it.
-    const QString real = outputTarget(path).path;
     if (error)
-        *error = real == path ? reason : QStringLiteral("%1: %2").arg(real, reason);
+        *error = writeError(path, reason);
     return false;
 }
