@@ -122,7 +122,7 @@ inline constexpr Name code[] = {
     {"GetMyAppData", "data_folder (settings/data_folder.h)"},
     {"GetMyDocumentPath", "data_folder (settings/data_folder.h)"},
     // Line store and composite mode.
-    {"tab_data_type", "StoredLine (compose/document.h)"},
+    {"tab_data_type", "StoredLine (model/document/document.h)"},
     {"preview_string", "StoredLine::text"},
     {"store_tab", "SymbolDocument::store"},
     {"restore_tab", "SymbolDocument::restore, TolerancePage::showSelection"},
@@ -155,7 +155,7 @@ inline constexpr Name code[] = {
     {"put_in_clipboard", "SymbolDocument::publish, Publisher::publish (export/publisher.h)"},
     {"put_image_in_clipboard_FMX", "Publisher::publish, SymbolRenderer::renderNext"},
     {"fmx_copy_to_clipboard", "copy_text_to_clipboard (export/clipboard.h)"},
-    {"delete_nulls_from_string", "without_nulls (compose/document.h)"},
+    {"delete_nulls_from_string", "without_nulls (model/document/document.h)"},
     {"Image1", "SymbolRenderer::picture (export/renderer.h)"},
     // Font table reader.
     {"GetOS2Info", "readOs2Info (font_files/font_tables.h)"},
