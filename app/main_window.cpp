@@ -22,6 +22,7 @@
 #include "text_form.h"
 #include "tolerance_page.h"
 #include "weld.h"
+#include "weld_check.h"
 #include "weld_page.h"
 
 #include <QAction>

@@ -9,6 +9,7 @@
 #include "data_folder.h"
 #include "folder_writer.h"
 #include "frame_check.h"
+#include "weld_check.h"
 #include "frame_text.h"
 #include "history_file.h"
 #include "output_target.h"

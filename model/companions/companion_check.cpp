@@ -145,8 +145,7 @@ std::vector<Finding> check_companion(const Companion &companion, Standard standa
         apply(basic_rules, *b, standard, Segment::Upper, out);
     else if (const auto *s = std::get_if<SurfaceTexture>(&companion))
         apply(surface_rules, Surface{*s}, standard, Segment::Upper, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Finding &a, const Finding &b) { return a.severity < b.severity; });
+    sort_by_severity(out);
     return out;
 }
 

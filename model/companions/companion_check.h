@@ -5,7 +5,7 @@
 #pragma once
 
 #include "companion.h"
-#include "frame_check.h"
+#include "finding.h"
 
 namespace check {
 

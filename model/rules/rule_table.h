@@ -3,7 +3,7 @@
 // the checks of frames, welds and the symbols beside a frame.
 #pragma once
 
-#include "frame_check.h"
+#include "finding.h"
 
 #include <cstddef>
 #include <optional>

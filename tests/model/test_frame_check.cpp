@@ -1,6 +1,7 @@
 // The rule check: frames and welding symbols against the drafting standards.
 #include "codemap.h"
 #include "frame_check.h"
+#include "weld_check.h"
 
 #include <QTest>
 

@@ -4,6 +4,7 @@
 #include "characteristics.h"
 #include "codemap.h"
 #include "frame_check.h"
+#include "weld_check.h"
 #include "symbol_string.h"
 #include "symbol_table.h"
 #include "text_form.h"
