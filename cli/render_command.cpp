@@ -1,0 +1,167 @@
+#include "commands.h"
+
+#include "batch.h"
+#include "bundled_font.h"
+#include "callout_input.h"
+#include "callout_json.h"
+#include "clipboard.h"
+#include "companion_text.h"
+#include "console.h"
+#include "folder_writer.h"
+#include "frame_text.h"
+#include "output_target.h"
+#include "picture_svg.h"
+#include "renderer.h"
+#include "save_picture.h"
+#include "text_form.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRawFont>
+#include <vector>
+
+namespace cli {
+namespace {
+
+// What draws the pictures, kept for a whole batch: each glyph is drawn once.
+struct Drawing {
+    SymbolRenderer renderer;
+    PictureSvgWriter svg;
+};
+
+// The callout in `format` into `bytes`; why not when it cannot be drawn.
+QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArray &bytes) {
+    const auto [top, bottom] = lines_of(c);
+    if (o.format == Format::text)
+        bytes = (bottom.isEmpty() ? top : top + u'\n' + bottom).toUtf8() + '\n';
+    else if (o.format == Format::unicode)
+        bytes = (c.weld        ? text_form::weld_text(*c.weld)
+                 : c.companion ? text_form::companion_text(*c.companion)
+                 : c.model     ? frame_text::unicode_text(*c.model)
+                               : text_form::unicode_text(*c.frame))
+                    .toUtf8() +
+                '\n';
+    else if (o.format == Format::html)
+        bytes = line_html(top, symbol_font_family, o.size) + '\n';
+    else if (o.format == Format::json)
+        bytes = c.weld        ? weld_json(*c.weld)
+                : c.companion ? companion_json(*c.companion)
+                : c.model     ? model_json(*c.model)
+                              : frame_json(*c.frame);
+    else if (bottom.contains(u'\n'))
+        return QStringLiteral("the picture draws two segments, the Top and Bottom lines; this "
+                              "frame has %1")
+            .arg(bottom.count(u'\n') + 2);
+    else // the same bytes the clipboard offers
+        return picture_bytes(o.format == Format::svg ? PictureType::svg : PictureType::png,
+                             picture_input(c, top, bottom, o), drawing.renderer, drawing.svg,
+                             bytes);
+    return {};
+}
+
+} // namespace
+
+int render(const Options &o) {
+    // One renderer for every callout: a batch draws its glyphs once.
+    Drawing drawing;
+    if (is_picture(o.format)) {
+        // The face from the file's bytes: the font database would first list
+        // every font on the system, a good part of a render's time.
+        QFile file(find_bundled_font(QCoreApplication::applicationDirPath(), embeddable_font_file));
+        const QRawFont face(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), o.size,
+                            QFont::PreferNoHinting);
+        if (!face.isValid()) {
+            err() << "sorvik-wizard: the symbol font " << embeddable_font_file
+                  << " is missing beside the program and in its data folder\n";
+            return 2;
+        }
+        drawing.renderer.useFace(symbol_font(o.size), face);
+    }
+    if (o.batch.isEmpty()) {
+        const Callout c = read_callout(o.callouts.first());
+        if (!c.read()) {
+            err() << "sorvik-wizard: " << shown(c.error) << "\n";
+            return 2;
+        }
+        QByteArray bytes;
+        if (const QString refusal = rendered(c, o, drawing, bytes); !refusal.isEmpty()) {
+            err() << "sorvik-wizard: " << refusal << "\n";
+            return 2;
+        }
+        if (!o.output_given || o.output == u"-") {
+            out().append(bytes);
+            return 0;
+        }
+        return write_file(o.output, bytes) ? 0 : 2;
+    }
+
+    const auto lines = read_batch(o.batch);
+    if (!lines)
+        return 2;
+    if (!QDir().mkpath(o.outdir)) {
+        err() << "sorvik-wizard: cannot make the folder " << shown(o.outdir) << ": "
+              << shown(why_no_folder(o.outdir)) << "\n";
+        return 2;
+    }
+    // Files are written while the next callouts are drawn; temporary files a
+    // killed run left are removed first.
+    FolderWriter writer(o.outdir, {u'.' + format_name(o.format)});
+    if (!writer.isOpen()) {
+        err() << "sorvik-wizard: cannot open the folder " << shown(o.outdir) << ": "
+              << writer.openError() << "\n";
+        return 2;
+    }
+    int status = 0;
+    std::vector<std::pair<int, QString>> written; // each file's line and name
+    QHash<QString, int> named;                    // each name and the line that gave it
+    for (const BatchLine &line : *lines) {
+        const auto where = [&, n = line.number] {
+            return shown(o.batch) + u':' + QString::number(n) + QStringLiteral(": ");
+        };
+        if (!line.error.isEmpty()) {
+            err() << where() << "error: " << line.error << "\n";
+            status = 2;
+            continue;
+        }
+        const qsizetype tab = line.text.indexOf(u'\t');
+        const QString name = line.text.left(tab).trimmed();
+        if (tab < 0 || !plain_file_name(name)) {
+            err() << where() << "error: expected NAME<TAB>CALLOUT with a plain file name\n";
+            status = 2;
+            continue;
+        }
+        // A second drawing of one name would silently take the first's place.
+        if (const auto first = named.constFind(name); first != named.cend()) {
+            err() << where() << "error: the name " << name << " is already used on line " << *first
+                  << "\n";
+            status = 2;
+            continue;
+        }
+        named.insert(name, line.number);
+        const Callout c = read_callout(line.text.mid(tab + 1));
+        if (!c.read()) {
+            err() << where() << "error: " << shown(c.error) << "\n";
+            status = 2;
+            continue;
+        }
+        QByteArray bytes;
+        if (const QString refusal = rendered(c, o, drawing, bytes); !refusal.isEmpty()) {
+            err() << where() << "error: " << refusal << "\n";
+            status = 2;
+            continue;
+        }
+        written.push_back({line.number, name + u'.' + format_name(o.format)});
+        writer.write(written.back().second, std::move(bytes));
+    }
+    for (const FolderWriter::Failure &f : writer.finish()) {
+        const auto &[number, file] = written[f.index];
+        err() << shown(o.batch) << ':' << number << ": error: cannot write "
+              << shown(outputTarget(QDir(o.outdir).filePath(file)).path) << ": " << f.error << "\n";
+        status = 2;
+    }
+    return status;
+}
+
+} // namespace cli
