@@ -4,10 +4,10 @@
 #include "characteristics.h"
 #include "codemap.h"
 #include "frame_check.h"
-#include "weld_check.h"
 #include "symbol_string.h"
 #include "symbol_table.h"
 #include "text_form.h"
+#include "weld_check.h"
 
 #include <QFile>
 #include <QJsonArray>

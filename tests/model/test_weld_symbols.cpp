@@ -2,10 +2,10 @@
 // read from words, written back, composed and checked under both standards;
 // the dimensions as the standards print them; words that cannot be read.
 #include "frame_check.h"
-#include "weld_check.h"
 #include "symbol_table.h"
 #include "text_form.h"
 #include "weld.h"
+#include "weld_check.h"
 
 #include <QFile>
 #include <QTest>
