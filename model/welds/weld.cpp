@@ -3,9 +3,11 @@
 #include "codemap.h"
 #include "symbol_table.h"
 
-#include <QHash>
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,27 +40,29 @@ constexpr const char *backing_names[] = {"", "Backing", "Permanent backing (M)",
                                          "Removable backing (MR)"};
 
 // The glyph of `family` named `name`; zero when the table has none. The
-// table's weld rows are indexed once by family and name.
-char16_t glyph(symbols::Family family, QStringView name) {
-    static const QHash<QString, char16_t> by_name = [] {
-        QHash<QString, char16_t> out;
+// table's weld rows are indexed once by family and name (a batch composes
+// thousands of welds).
+char16_t glyph(symbols::Family family, std::string_view name) {
+    static const std::map<std::pair<symbols::Family, std::string_view>, char16_t> by_name = [] {
+        std::map<std::pair<symbols::Family, std::string_view>, char16_t> out;
         for (const symbols::Symbol &s : symbols::table())
             if (s.family >= symbols::Family::weld_places)
-                out.insert(QString::number(int(s.family)) + u':' + QString::fromUtf8(s.name),
-                           s.code);
+                out.emplace(std::pair{s.family, std::string_view(s.name)}, s.code);
         return out;
     }();
-    return by_name.value(QString::number(int(family)) + u':' + name.toString(), 0);
+    const auto found = by_name.find({family, name});
+    return found == by_name.end() ? 0 : found->second;
 }
 
-QString finish_name(char16_t letter) {
-    static const char *const names[][2] = {{"C", "chipping"},  {"G", "grinding"},
-                                           {"M", "machining"}, {"R", "rolling"},
-                                           {"H", "hammering"}, {"U", "unspecified"}};
-    for (const auto &n : names)
-        if (QChar(letter) == QLatin1Char(n[0][0]))
-            return QStringLiteral("Finish %1 (%2)").arg(QLatin1String(n[0]), QLatin1String(n[1]));
-    return {};
+const char *finish_name(char16_t letter) {
+    static constexpr std::pair<char16_t, const char *> names[] = {
+        {u'C', "Finish C (chipping)"},  {u'G', "Finish G (grinding)"},
+        {u'M', "Finish M (machining)"}, {u'R', "Finish R (rolling)"},
+        {u'H', "Finish H (hammering)"}, {u'U', "Finish U (unspecified)"}};
+    for (const auto &[l, name] : names)
+        if (l == letter)
+            return name;
+    return "";
 }
 
 // Where each side's marks and texts go: the arrow side below the line and the
@@ -70,7 +74,7 @@ struct Layout {
     char16_t place, piece;
 };
 
-Layout layout(DashedLine dashed) {
+Layout make_layout(DashedLine dashed) {
     using F = symbols::Family;
     switch (dashed) {
     case DashedLine::above:
@@ -78,15 +82,15 @@ Layout layout(DashedLine dashed) {
                 F::weld_marks_above_dashed,
                 false,
                 true,
-                glyph(F::weld_places, u"Weld symbol place, dashed line above"),
-                glyph(F::weld_places, u"Dashed line piece, above")};
+                glyph(F::weld_places, "Weld symbol place, dashed line above"),
+                glyph(F::weld_places, "Dashed line piece, above")};
     case DashedLine::below:
         return {F::weld_marks_above,
                 F::weld_marks_below_dashed,
                 true,
                 false,
-                glyph(F::weld_places, u"Weld symbol place, dashed line below"),
-                glyph(F::weld_places, u"Dashed line piece, below")};
+                glyph(F::weld_places, "Weld symbol place, dashed line below"),
+                glyph(F::weld_places, "Dashed line piece, below")};
     case DashedLine::none:
         break;
     }
@@ -94,24 +98,30 @@ Layout layout(DashedLine dashed) {
             F::weld_marks_above,
             false,
             true,
-            glyph(F::weld_places, u"Weld symbol place"),
+            glyph(F::weld_places, "Weld symbol place"),
             0};
+}
+
+const Layout &layout(DashedLine dashed) {
+    static const Layout layouts[] = {make_layout(DashedLine::none), make_layout(DashedLine::above),
+                                     make_layout(DashedLine::below)};
+    return layouts[std::size_t(dashed)];
 }
 
 // A side's weld and the marks standing on it.
 QString side_marks(const WeldSideSelection &side, symbols::Family family) {
     QString out;
-    const auto mark = [&](const QString &name) {
-        if (const char16_t c = name.isEmpty() ? 0 : glyph(family, name))
+    const auto mark = [&](std::string_view name) {
+        if (const char16_t c = name.empty() ? 0 : glyph(family, name))
             out += QChar(c);
     };
     // A seam on a side has two lines through its circle, as both standards
     // draw it; the older glyph with one line stays for lines stored with it.
     if (side.kind == WeldKind::seam)
-        mark(QStringLiteral("Seam weld, two lines"));
+        mark("Seam weld, two lines");
     else if (const WeldKindName *k = weld_kind(side.kind))
-        mark(QString::fromLatin1(k->name));
-    mark(QString::fromLatin1(contour_names[std::size_t(side.contour)]));
+        mark(k->name);
+    mark(contour_names[std::size_t(side.contour)]);
     mark(finish_name(side.finish));
     return out;
 }
@@ -206,18 +216,45 @@ int width(const QString &text, Row row) {
     return w;
 }
 
+// The glyphs of the placed characters: for each row, side of the line, line
+// (plain or dashed) and variant (half a step back or not), the glyph of each
+// character, read once from the rows' names ("\"6\" beyond the symbol, below
+// the line, half a step back").
+using PlacedRow = std::array<char16_t, 256>;
+constexpr int row_variant(Row row, bool above, bool dashed, bool back) {
+    return ((int(row) * 2 + int(above)) * 2 + int(dashed)) * 2 + int(back);
+}
+const std::array<PlacedRow, 24> &placed_glyphs() {
+    static const std::array<PlacedRow, 24> table = [] {
+        std::array<PlacedRow, 24> out{};
+        for (const symbols::Symbol &s : symbols::table()) {
+            if (s.family != symbols::Family::weld_dimensions_placed || s.unicode.size() != 1 ||
+                s.unicode[0] >= 256)
+                continue;
+            const std::string_view name(s.name);
+            const std::size_t close = name.find("\" ", 1); // after the character's quotes
+            if (close == std::string_view::npos)
+                continue;
+            const std::string_view rest = name.substr(close + 2);
+            const Row row = rest.starts_with("beside")   ? Row::beside
+                            : rest.starts_with("inside") ? Row::inside
+                                                         : Row::beyond;
+            const bool above = rest.find(", above ") != std::string_view::npos;
+            const bool dashed = rest.find("a dashed line") != std::string_view::npos;
+            const bool back = rest.ends_with("half a step back");
+            out[std::size_t(row_variant(row, above, dashed, back))][s.unicode[0]] = s.code;
+        }
+        return out;
+    }();
+    return table;
+}
+
 // The glyph of one placed character; `back` for the variant drawn half a
 // cell before its origin.
 char16_t placed_glyph(QChar c, const Placed &p, bool back) {
-    static constexpr const char16_t *rows[] = {u" beside the symbol, ", u" inside the symbol, ",
-                                               u" beyond the symbol, "};
-    QString name = u'"' + QString(c) + u'"';
-    name += rows[std::size_t(p.row)];
-    name += p.above ? u"above " : u"below ";
-    name += p.dashed ? u"a dashed line" : u"the line";
-    if (back)
-        name += u", half a step back";
-    return glyph(symbols::Family::weld_dimensions_placed, name);
+    if (c.unicode() >= 256)
+        return 0;
+    return placed_glyphs()[std::size_t(row_variant(p.row, p.above, p.dashed, back))][c.unicode()];
 }
 
 // The length and pitch right of the symbol: "50-100", ISO's "3×50(100)"; a
@@ -281,7 +318,7 @@ QString compose_sides(const WeldSelection &sel) {
         sel.arrow_side.kind == WeldKind::none && sel.other_side.kind != WeldKind::none;
     const F opposite = opposite_is_arrow ? at.arrow_marks : at.other_marks;
     const auto mark = [&](F family, const char *name) {
-        if (const char16_t c = glyph(family, QString::fromUtf8(name)))
+        if (const char16_t c = glyph(family, name))
             marks += QChar(c);
     };
     if (sel.melt_through)
@@ -316,7 +353,7 @@ QString compose_sides(const WeldSelection &sel) {
                      [](const Put &a, const Put &b) { return a.cell < b.cell; });
 
     const char16_t step =
-        at.piece ? at.piece : glyph(F::weld_dimensions_placed, u"Step along the line");
+        at.piece ? at.piece : glyph(F::weld_dimensions_placed, "Step along the line");
     QString out;
     auto next = puts.begin();
     for (int cell = first;; ++cell) {
