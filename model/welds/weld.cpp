@@ -202,12 +202,21 @@ struct Placed {
 // inside and beyond the symbol, in smaller figures, one cell, the narrow ones
 // half a cell.
 bool narrow(QChar c) {
-    return QStringView(u".,()°").contains(c);
+    switch (c.unicode()) {
+    case u'.':
+    case u',':
+    case u'(':
+    case u')':
+    case u'°':
+        return true;
+    default:
+        return false;
+    }
 }
 int halves(QChar c, Row row) {
     if (row != Row::beside)
         return narrow(c) ? 1 : 2;
-    return narrow(c) ? 2 : QStringView(u"mw").contains(c) ? 6 : 4;
+    return narrow(c) ? 2 : c == u'm' || c == u'w' ? 6 : 4;
 }
 int width(const QString &text, Row row) {
     int w = 0;
