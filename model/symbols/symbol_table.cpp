@@ -3327,6 +3327,7 @@ const Symbol rows[] = {
     {.code = 0xE6D2, .family = F::weld_marks_below, .name = "Seam weld, two lines"},
     {.code = 0xE6D3, .family = F::weld_marks_above_dashed, .name = "Seam weld, two lines"},
     {.code = 0xE6D4, .family = F::weld_marks_below_dashed, .name = "Seam weld, two lines"},
+    {.code = 0xE6D5, .family = F::weld_dimensions_placed, .name = "Two steps along the line"},
 };
 
 } // namespace

@@ -361,18 +361,37 @@ QString compose_sides(const WeldSelection &sel) {
     std::stable_sort(puts.begin(), puts.end(),
                      [](const Put &a, const Put &b) { return a.cell < b.cell; });
 
-    const char16_t step =
+    // Steps of one, two or four cells (the place itself), each as long as
+    // the next character or the symbol's end allows: fewer glyphs to draw.
+    const char16_t one =
         at.piece ? at.piece : glyph(F::weld_dimensions_placed, "Step along the line");
+    const char16_t two =
+        at.piece ? 0 : glyph(F::weld_dimensions_placed, "Two steps along the line");
     QString out;
     auto next = puts.begin();
-    for (int cell = first;; ++cell) {
+    for (int cell = first;;) {
         for (; next != puts.end() && next->cell == cell; ++next)
             out += QChar(next->glyph);
         if (cell == symbol_halves / 2)
             out += marks;
-        if (cell == last)
+        if (cell >= last)
             break;
-        out += QChar(step);
+        int stop = last; // the next cell where something is put down
+        if (next != puts.end())
+            stop = std::min(stop, next->cell);
+        if (cell < symbol_halves / 2)
+            stop = std::min(stop, symbol_halves / 2);
+        const int room = stop - cell;
+        if (room >= 4 && at.place) {
+            out += QChar(at.place);
+            cell += 4;
+        } else if (room >= 2 && two) {
+            out += QChar(two);
+            cell += 2;
+        } else {
+            out += QChar(one);
+            cell += 1;
+        }
     }
     return out;
 }

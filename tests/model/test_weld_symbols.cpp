@@ -68,7 +68,7 @@ private slots:
             const symbols::Symbol *s = symbols::find(c.unicode());
             QVERIFY2(c == u' ' || (s && s->outline), qPrintable(QString::number(c.unicode(), 16)));
             place = place || (s && (s->family == symbols::Family::weld_places ||
-                                    QString::fromUtf8(s->name) == u"Step along the line"));
+                                    QString::fromUtf8(s->name).contains(u"along the line")));
         }
         QVERIFY(place);
 
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QString, placed);
         const text_form::WeldResult read = text_form::read_weld(callout);
         QVERIFY2(read.weld, qPrintable(read.error));
-        // The placed characters with the step they are put at, and the step
+        // The placed characters with the cell they are put at, and the cell
         // at which the marks (the symbol) are put: the symbol's right edge.
         std::vector<std::pair<int, QString>> chars;
         int cell = 0, symbol_end = -1000;
@@ -166,7 +166,12 @@ private slots:
             if (s->family == F::weld_marks_below || s->family == F::weld_marks_above ||
                 s->family == F::weld_marks_below_dashed || s->family == F::weld_marks_above_dashed)
                 symbol_end = cell;
-            if (s->family == F::weld_places || name == u"Step along the line")
+            // Steps of one cell, two, or four (the place).
+            if (name.startsWith(u"Weld symbol place"))
+                cell += 4;
+            else if (name == u"Two steps along the line")
+                cell += 2;
+            else if (s->family == F::weld_places || name == u"Step along the line")
                 ++cell;
             else if (s->family == F::weld_dimensions_placed)
                 chars.emplace_back(cell, name);

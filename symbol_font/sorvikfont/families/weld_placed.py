@@ -122,8 +122,8 @@ def centred(ch, where, above, dashed, back):
     return _glyph(_centred_in(o, -CELL / 2 if back else 0, half_cells(ch) * CELL / 2))
 
 
-def step(code):
-    return weld_glyph(code, FAMILY, CELL, [])
+def step(cells):
+    return lambda code: weld_glyph(code, FAMILY, cells * CELL, [])
 
 
 ROWS = [(where, above, dashed)
@@ -137,7 +137,7 @@ def row_name(where, above, dashed, back):
 
 
 def drawings():
-    out = {"Step along the line": step}
+    out = {"Step along the line": step(1)}
     for dashed in (False, True):
         for above in (True, False):
             where = f"{'above' if above else 'below'} {'a dashed line' if dashed else 'the line'}"
@@ -148,5 +148,6 @@ def drawings():
             for ch in CENTRED_CHARS:
                 out[f'"{ch}" {row_name(where, above, dashed, back)}'] = centred(
                     ch, where, above, dashed, back)
+    out["Two steps along the line"] = step(2)
     return keyed(FAMILY, out)
 
