@@ -4,7 +4,8 @@ outline as SVG (render_minimal), and a batch of 1000 callouts rendered to SVG
 files against one single render: into an empty folder ("batch new"), again
 over the same drawings ("batch again", which leaves every file as it is), and
 over drawings that all change ("batch changed": two paste sizes in turns, so
-each file is replaced). Runs in turns; wall and CPU time (user plus system,
+each file is replaced), and a batch of 1000 welding symbols into an empty
+folder ("weld batch new"). Runs in turns; wall and CPU time (user plus system,
 from the kernel's accounting of each finished process) and peak memory,
 medians. Each output is checked before anything is timed."""
 import itertools
@@ -19,6 +20,19 @@ import time
 CALLOUTS = ["pos dia .005 M | A | B | C", "flat .002", "perp .010 | A", "sp .2 | A | B",
             "pos dia .010 M | A | B | C ; dia .004 M | A", "par .01 | A", "cr .005 | A",
             "circ .001", "pos dia 0 M | A | B M | C", "ang .01 | A | B"]
+WELDS = ["weld Arrow (down-left) | | Tail | arrow side: fillet 6 | tail GMAW",
+         "weld Arrow (down-left) | | Tail | arrow side: fillet 5/16 2-6 | other side: fillet 3/8 "
+         "50-100 | tail SMAW",
+         "weld Arrow (down-left) | | | arrow side: V 3/8 (1/4) 60° root 1/8",
+         "weld Arrow (down-left) | | Tail | arrow side: fillet a5 | other side: V s6 60° | "
+         "dashed below | tail 135",
+         "weld Arrow (down-left) | | | arrow side: plug 1 pitch 6 count 4",
+         "weld Broken arrow (up-left) | | Tail | arrow side: bevel 6 (5) 45° flush G | "
+         "other side: fillet 6 | tail GMAW",
+         "weld Arrow (down-left) | | | arrow side: spot 4 × 6 (50)",
+         "weld Arrow (down-left) | | | arrow side: V 60° | melt-through",
+         "weld Arrow, field weld (up-left) | | Tail | arrow side: scarf 1/4 | tail B2.1-001",
+         "weld Arrow (down-left) | | | arrow side: fillet z7 3 × 50 (100)"]
 
 
 def run_once(cmd, env, before=None):
@@ -47,6 +61,12 @@ def main():
             f.write("# 1000 typical callouts\n")
             for i in range(1000):
                 f.write(f"frame{i:04}\t{CALLOUTS[i % len(CALLOUTS)]}\n")
+        welds = os.path.join(work, "welds.txt")
+        with open(welds, "w", encoding="utf-8") as f:
+            f.write("# 1000 welding symbols\n")
+            for i in range(1000):
+                f.write(f"weld{i:04}\t{WELDS[i % len(WELDS)]}\n")
+        weld_dir = os.path.join(work, "welds")
         out_svg = os.path.join(work, "one.svg")
         new_dir, again_dir, changed_dir = (os.path.join(work, n) for n in ("new", "again", "changed"))
         batch = [program, "render", "--batch", batch]
@@ -60,6 +80,8 @@ def main():
             "batch again": (batch + ["--outdir", again_dir], None),
             "batch changed": (lambda: batch + ["--outdir", changed_dir, "--size", next(sizes)],
                               None),
+            "weld batch new": ([program, "render", "--batch", welds, "--outdir", weld_dir],
+                               lambda: shutil.rmtree(weld_dir, ignore_errors=True)),
         }
 
         def run(name):
@@ -72,9 +94,13 @@ def main():
         with open(out_svg, encoding="utf-8") as f:
             if '<g id="top-line"' not in f.read():
                 sys.exit("render wrote no frame")
-        for folder in (new_dir, again_dir, changed_dir):
+        for folder in (new_dir, again_dir, changed_dir, weld_dir):
             if len([n for n in os.listdir(folder) if n.endswith(".svg")]) != 1000:
                 sys.exit(f"the batch did not write 1000 drawings into {folder}")
+        # Each weld drawn: its reference line and its dimensions' glyphs.
+        with open(os.path.join(weld_dir, "weld0001.svg"), encoding="utf-8") as f:
+            if '<g id="top-line"' not in f.read():
+                sys.exit("the weld batch wrote no welding symbol")
         # Each run of "batch changed" replaces every drawing.
         before = open(os.path.join(changed_dir, "frame0000.svg"), "rb").read()
         run("batch changed")
@@ -91,7 +117,7 @@ def main():
     for name, (wall, cpu, rss) in med.items():
         print(f"  {name:24} {wall:8.1f} {cpu:8.1f} {rss:8.1f}")
     for a, b in (("render", "minimal"), ("batch new", "render"), ("batch again", "render"),
-                 ("batch changed", "render")):
+                 ("batch changed", "render"), ("weld batch new", "render")):
         print(f"  {a + ' / ' + b:24} {med[a][0] / med[b][0]:8.2f} {med[a][1] / med[b][1]:8.2f}"
               f" {med[a][2] / med[b][2]:8.2f}")
 

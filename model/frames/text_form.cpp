@@ -1,10 +1,13 @@
 #include "text_form.h"
 
+#include <QHash>
+
 #include "characteristics.h"
 #include "codemap.h"
 #include "symbol_table.h"
 #include "weld_words.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <vector>
 
@@ -232,17 +235,38 @@ std::optional<char16_t> weld_item(const QStringList &items, const QString &name)
             const F more = listed->family == F::weld_arrow_ends_left    ? F::weld_all_around_left
                            : listed->family == F::weld_arrow_ends_right ? F::weld_all_around_right
                                                                         : listed->family;
-            for (const symbols::Symbol &s : symbols::table())
-                if (more != listed->family && s.family == more)
-                    codes << s.code;
+            // The table is walked once for each of these families.
+            static const QHash<F, QList<char16_t>> unlisted = [] {
+                QHash<F, QList<char16_t>> out;
+                for (const symbols::Symbol &s : symbols::table())
+                    if (s.family == F::weld_all_around_left || s.family == F::weld_all_around_right)
+                        out[s.family] << s.code;
+                return out;
+            }();
+            if (more != listed->family)
+                codes << unlisted.value(more);
         }
+    // Every weld end's and type's names folded once: a batch reads many welds.
+    static const QHash<char16_t, std::pair<QString, QString>> names = [] {
+        using F = symbols::Family;
+        QHash<char16_t, std::pair<QString, QString>> out;
+        for (const symbols::Symbol &s : symbols::table()) {
+            if (s.family != F::weld_arrow_ends_left && s.family != F::weld_arrow_ends_right &&
+                s.family != F::weld_types && s.family != F::weld_all_around_left &&
+                s.family != F::weld_all_around_right)
+                continue;
+            const QString full = folded(codemap::meaning(s.code));
+            QString brief = full;
+            brief.replace(QStringLiteral(" weld,"), QStringLiteral(","));
+            if (brief.endsWith(QStringLiteral(" weld")))
+                brief.chop(5);
+            out.insert(s.code, {full, brief});
+        }
+        return out;
+    }();
     for (const char16_t code : codes) {
-        const QString full = folded(codemap::meaning(code));
-        QString brief = full;
-        brief.replace(QStringLiteral(" weld,"), QStringLiteral(","));
-        if (brief.endsWith(QStringLiteral(" weld")))
-            brief.chop(5);
-        if (wanted == full || wanted == brief)
+        const auto known = names.constFind(code);
+        if (known != names.cend() && (wanted == known->first || wanted == known->second))
             return code;
     }
     return std::nullopt;

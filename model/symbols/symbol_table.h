@@ -60,6 +60,8 @@ enum class Family : std::uint8_t {
     weld_dimensions_below,
     weld_all_around_left, // left and right ends the lists do not offer
     weld_all_around_right,
+    weld_dimensions_placed, // steps along the line and characters placed beside, inside and beyond
+                            // a symbol
 };
 // "Framed characteristics", "Weld types": the family's name in the font's manifest.
 QString family_name(Family family);

@@ -102,9 +102,13 @@ QString convert_dimensions(const QString &text, bool above);
 // The tail text as glyphs beside the tail's fork.
 QString convert_tail_text(const QString &text);
 
-// A side's dimensions as the standards print them: before the weld symbol
-// the size with its prefix and the effective throat ("a5", "6(5)"); after it
-// the root opening, the groove angle and the length with its pitch
-// ("2 60° 50-100", "3×50(100)").
-QString leading_dimensions(const WeldSideSelection &side);
-QString trailing_dimensions(const WeldSideSelection &side);
+// A side's dimensions where the standards print them: left of the side's
+// symbol the size with its prefix and the effective throat ("a5", "6(5)");
+// inside it the root opening; beyond it, away from the line, the groove angle
+// and a count of spots, plugs or studs ("60°", "(4)"); right of it the length
+// with its pitch ("50-100", "3×50(100)") or a pitch alone.
+struct SideDimensions {
+    QString left, inside, beyond, right;
+    bool empty() const { return (left + inside + beyond + right).isEmpty(); }
+};
+SideDimensions side_dimensions(const WeldSideSelection &side);

@@ -3,6 +3,8 @@
 #include "rule_table.h"
 #include "symbol_table.h"
 
+#include <optional>
+
 namespace check {
 namespace {
 
@@ -31,10 +33,46 @@ bool welded(const WeldSideSelection &s) {
     return s.kind != WeldKind::none;
 }
 bool has_dimensions(const WeldSideSelection &s) {
-    return !(leading_dimensions(s) + trailing_dimensions(s)).isEmpty();
+    return !side_dimensions(s).empty();
 }
 bool is_tail(char16_t code) {
     return weld_class(code, symbols::weld_class::tail);
+}
+
+// A dimension as typed ("6", "1.5", "1,5", "1/4") as a number; none when it
+// is not one.
+std::optional<double> number(const QString &text) {
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    const qsizetype slash = t.indexOf(u'/');
+    bool ok = false, ok_below = true;
+    double below = 1;
+    const double above = (slash < 0 ? t : t.left(slash)).toDouble(&ok);
+    if (slash >= 0)
+        below = t.mid(slash + 1).toDouble(&ok_below);
+    if (!ok || !ok_below || below == 0)
+        return std::nullopt;
+    return above / below;
+}
+bool groove(WeldKind k) {
+    return k >= WeldKind::square && k <= WeldKind::scarf;
+}
+// The welds that join from one side only (a hole, a stud, a layer on a face).
+bool one_sided(WeldKind k) {
+    return k == WeldKind::plug || k == WeldKind::surfacing || k == WeldKind::stud;
+}
+bool fillet_only(const WeldSelection &w) {
+    const auto fillet_or_none = [](WeldKind k) {
+        return k == WeldKind::fillet || k == WeldKind::none;
+    };
+    return (welded(w.arrow_side) || welded(w.other_side)) && fillet_or_none(w.arrow_side.kind) &&
+           fillet_or_none(w.other_side.kind);
+}
+bool any_dimension(const WeldSideSelection &s, bool (*test)(double)) {
+    for (const QString *d : {&s.size, &s.throat, &s.count, &s.length, &s.pitch})
+        if (const auto v = d->isEmpty() ? std::nullopt : number(*d); v && test(*v))
+            return true;
+    return false;
 }
 
 const Rule<WeldSelection> weld_rules[] = {
@@ -144,6 +182,76 @@ const Rule<WeldSelection> weld_rules[] = {
      },
      "An intermittent weld gives its pitch after the length: n × l (e) or L-P.",
      "AWS A2.4, ISO 2553: intermittent welds"},
+    {"weld.groove-dimensions", Error, Error,
+     [](const WeldSelection &w) {
+         return any_side(w, [](const WeldSideSelection &s) {
+             const bool angle = !s.angle.isEmpty() &&
+                                !(groove(s.kind) && s.kind != WeldKind::square) &&
+                                s.kind != WeldKind::plug && s.kind != WeldKind::none;
+             const bool root = !s.root.isEmpty() && !groove(s.kind) && s.kind != WeldKind::none;
+             return angle || root;
+         });
+     },
+     "A groove angle or root opening belongs to a groove weld (a plug's countersink angle "
+     "too), not to this weld.",
+     "AWS A2.4, ISO 2553: groove weld dimensions"},
+    {"weld.backing-with-fillet", Error, Error,
+     [](const WeldSelection &w) {
+         return (w.backing != Backing::none || w.spacer) && fillet_only(w);
+     },
+     "Backing and a spacer go with groove welds, never with fillet welds alone.",
+     "AWS A2.4, ISO 2553: backing and spacer"},
+    {"weld.one-sided-both-sides", Error, Error,
+     [](const WeldSelection &w) {
+         return one_sided(w.arrow_side.kind) && one_sided(w.other_side.kind);
+     },
+     "A plug, slot, surfacing or stud weld is made from one side: it cannot stand on both "
+     "sides of the line.",
+     "AWS A2.4, ISO 2553: plug, slot, surfacing and stud welds"},
+    {"weld.stud-other-side", Error, Off,
+     [](const WeldSelection &w) { return w.other_side.kind == WeldKind::stud; },
+     "A stud weld stands on the arrow side only: the arrow points at the surface the stud "
+     "is welded to.",
+     "AWS A2.4: stud welds"},
+    {"weld.zero-dimension", Error, Error,
+     [](const WeldSelection &w) {
+         return any_side(w, [](const WeldSideSelection &s) {
+             return any_dimension(s, [](double v) { return v <= 0; });
+         });
+     },
+     "A size, throat, count, length or pitch of 0 makes no weld.",
+     "AWS A2.4, ISO 2553: weld dimensions"},
+    {"weld.angle-over-180", Error, Error,
+     [](const WeldSelection &w) {
+         return any_side(w, [](const WeldSideSelection &s) {
+             const auto a = s.angle.isEmpty() ? std::nullopt : number(s.angle);
+             return a && (*a <= 0 || *a > 180);
+         });
+     },
+     "A groove or countersink angle lies above 0° and at most 180°.",
+     "AWS A2.4, ISO 2553: groove angle"},
+    {"weld.pitch-shorter-than-length", Error, Error,
+     [](const WeldSelection &w) {
+         return any_side(w, [](const WeldSideSelection &s) {
+             const auto l = s.length.isEmpty() ? std::nullopt : number(s.length);
+             const auto p = s.pitch.isEmpty() ? std::nullopt : number(s.pitch);
+             // A spot's "n × d (e)" gives its diameter where a length stands.
+             return l && p && *p < *l && s.kind != WeldKind::spot;
+         });
+     },
+     "The pitch, centre to centre, cannot be shorter than each weld's length.",
+     "AWS A2.4, ISO 2553: intermittent welds"},
+    {"weld.melt-through-without-groove", Error, Error,
+     [](const WeldSelection &w) {
+         return w.melt_through && w.type == 0 && !groove(w.arrow_side.kind) &&
+                !groove(w.other_side.kind) && w.arrow_side.kind != WeldKind::fillet &&
+                w.other_side.kind != WeldKind::fillet;
+     },
+     "Melt-through stands opposite a groove weld: give the side its groove.",
+     "AWS A2.4, ISO 2553: melt-through"},
+    {"weld.tail-at-both-ends", Error, Error,
+     [](const WeldSelection &w) { return is_tail(w.front) && is_tail(w.end); },
+     "A welding symbol has one tail: the other end carries the arrow.", "AWS A2.4, ISO 2553: tail"},
     {"weld.tail-text-without-tail", Warning, Warning,
      [](const WeldSelection &w) {
          return !w.tail_text.trimmed().isEmpty() && !is_tail(w.front) && !is_tail(w.end);

@@ -2,7 +2,6 @@
 
 #include "codemap.h"
 
-#include <QRegularExpression>
 #include <vector>
 
 namespace weld_words {
@@ -52,32 +51,58 @@ std::vector<Word> split(const QString &text, int column) {
     return out;
 }
 
-// The dimensions' shapes, each compiled once (a batch reads many callouts):
-// a number as typed (6, 1.5, 1/4), one with ISO's prefix, in parentheses,
-// with a degree sign, and two joined by a dash (AWS's length-pitch).
-struct Shapes {
-    QRegularExpression number, prefixed, parenthesised, degrees, length_pitch;
-};
-
-const Shapes &shapes() {
-    static const Shapes s = [] {
-        const QString n = QStringLiteral(R"((\d+(?:[.,]\d+)?(?:/\d+)?))");
-        const auto whole = [](const QString &p) {
-            return QRegularExpression(u'^' + p + u'$', QRegularExpression::CaseInsensitiveOption);
-        };
-        return Shapes{whole(n), whole(QStringLiteral("([azs])") + n),
-                      whole(QStringLiteral("\\(") + n + QStringLiteral("\\)")),
-                      whole(n + QStringLiteral("°")), whole(n + u'-' + n)};
-    }();
-    return s;
+// The dimensions' shapes: a number as typed (6, 1.5, 1,5, 1/4), one with
+// ISO's prefix, in parentheses, with a degree sign, and two joined by a dash
+// (AWS's length-pitch). Matched by hand: a batch reads many callouts, and
+// these words are short.
+qsizetype number_length(QStringView t) {
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+            ++i;
+        return i > from;
+    };
+    if (!digits())
+        return 0;
+    const qsizetype whole = i;
+    if (i < t.size() && (t[i] == u'.' || t[i] == u',')) {
+        ++i;
+        if (!digits())
+            return whole;
+    }
+    const qsizetype before_slash = i;
+    if (i < t.size() && t[i] == u'/') {
+        ++i;
+        if (!digits())
+            return before_slash;
+    }
+    return i;
 }
-
-bool matches(const QRegularExpression &shape, const QString &text,
-             QRegularExpressionMatch *m = nullptr) {
-    const auto found = shape.match(text);
-    if (m)
-        *m = found;
-    return found.hasMatch();
+bool is_number(QStringView t) {
+    return !t.isEmpty() && number_length(t) == t.size();
+}
+// The number after ISO's prefix a, z or s ("a5"); empty when not so.
+QStringView prefixed(QStringView t) {
+    const QChar p = t.isEmpty() ? QChar() : t[0].toLower();
+    return (p == u'a' || p == u'z' || p == u's') && is_number(t.mid(1)) ? t.mid(1) : QStringView();
+}
+QStringView parenthesised(QStringView t) {
+    return t.size() > 2 && t.front() == u'(' && t.back() == u')' &&
+                   is_number(t.mid(1, t.size() - 2))
+               ? t.mid(1, t.size() - 2)
+               : QStringView();
+}
+QStringView degrees(QStringView t) {
+    return t.size() > 1 && t.back() == u'°' && is_number(t.chopped(1)) ? t.chopped(1)
+                                                                       : QStringView();
+}
+// Length and pitch of "50-100"; empty when not so.
+std::pair<QStringView, QStringView> length_pitch(QStringView t) {
+    const qsizetype n = number_length(t);
+    if (n == 0 || n + 1 >= t.size() || t[n] != u'-' || !is_number(t.mid(n + 1)))
+        return {};
+    return {t.left(n), t.mid(n + 1)};
 }
 
 constexpr std::pair<Contour, const char *> contour_words[] = {
@@ -109,22 +134,36 @@ bool same(const QString &a, const char *b) {
 
 // "arrow side:" or "other side:" and the rest of the field.
 std::optional<std::pair<WeldSideSelection WeldSelection::*, int>> side_of(const QString &field) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(arrow|other)\s+side\s*:)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(field);
-    if (!m.hasMatch())
+    qsizetype i = 0;
+    const auto spaces = [&] {
+        const qsizetype from = i;
+        while (i < field.size() && field[i].isSpace())
+            ++i;
+        return i > from;
+    };
+    const auto word = [&](QLatin1StringView w) {
+        if (QStringView(field).mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        i += w.size();
+        return true;
+    };
+    spaces();
+    const bool arrow = word(QLatin1StringView("arrow"));
+    if (!arrow && !word(QLatin1StringView("other")))
         return std::nullopt;
-    const bool arrow = m.captured(1).compare(u"arrow", Qt::CaseInsensitive) == 0;
-    return std::pair{arrow ? &WeldSelection::arrow_side : &WeldSelection::other_side,
-                     int(m.capturedEnd(0))};
+    if (!spaces() || !word(QLatin1StringView("side")))
+        return std::nullopt;
+    spaces();
+    if (!word(QLatin1StringView(":")))
+        return std::nullopt;
+    return std::pair{arrow ? &WeldSelection::arrow_side : &WeldSelection::other_side, int(i)};
 }
 
 QString read_side(const QString &text, int column, WeldSideSelection &side) {
     const std::vector<Word> words = split(text, column);
     std::size_t i = 0;
     const auto value = [&](std::size_t n) -> QString {
-        return n < words.size() && matches(shapes().number, words[n].text) ? words[n].text
-                                                                           : QString();
+        return n < words.size() && is_number(words[n].text) ? words[n].text : QString();
     };
     if (!words.empty())
         for (const WeldKindName &k : weld_kinds())
@@ -142,7 +181,6 @@ QString read_side(const QString &text, int column, WeldSideSelection &side) {
     for (; i < words.size(); ++i) {
         const Word &w = words[i];
         const QString t = w.text;
-        QRegularExpressionMatch m;
         QString error;
         bool named = false;
         for (const auto &[word, member] : named_dimensions)
@@ -154,11 +192,10 @@ QString read_side(const QString &text, int column, WeldSideSelection &side) {
                 ++i;
             }
         if (named) {
-        } else if (matches(shapes().prefixed, t, &m)) {
-            side.prefix = m.captured(1).toLower()[0].unicode();
-            error = set(side.size, m.captured(2), w);
-        } else if (matches(shapes().number, t) && i + 1 < words.size() &&
-                   words[i + 1].text == u"×") {
+        } else if (const QStringView size = prefixed(t); !size.isEmpty()) {
+            side.prefix = t[0].toLower().unicode();
+            error = set(side.size, size.toString(), w);
+        } else if (is_number(t) && i + 1 < words.size() && words[i + 1].text == u"×") {
             if (value(i + 2).isEmpty())
                 return at(QStringLiteral("\u201C×\u201D needs a number after it"),
                           words[i + 1].column);
@@ -166,16 +203,16 @@ QString read_side(const QString &text, int column, WeldSideSelection &side) {
             if (error.isEmpty())
                 error = set(side.length, value(i + 2), words[i + 2]);
             i += 2;
-        } else if (matches(shapes().number, t)) {
+        } else if (is_number(t)) {
             error = set(side.size.isEmpty() ? side.size : side.length, t, w);
-        } else if (matches(shapes().parenthesised, t, &m)) {
-            error = set(side.length.isEmpty() ? side.throat : side.pitch, m.captured(1), w);
-        } else if (matches(shapes().degrees, t, &m)) {
-            error = set(side.angle, m.captured(1), w);
-        } else if (matches(shapes().length_pitch, t, &m)) {
-            error = set(side.length, m.captured(1), w);
+        } else if (const QStringView inner = parenthesised(t); !inner.isEmpty()) {
+            error = set(side.length.isEmpty() ? side.throat : side.pitch, inner.toString(), w);
+        } else if (const QStringView angle = degrees(t); !angle.isEmpty()) {
+            error = set(side.angle, angle.toString(), w);
+        } else if (const auto [length, pitch] = length_pitch(t); !length.isEmpty()) {
+            error = set(side.length, length.toString(), w);
             if (error.isEmpty())
-                error = set(side.pitch, m.captured(2), w);
+                error = set(side.pitch, pitch.toString(), w);
         } else if (t.size() == 1 && QStringView(finish_letters).contains(t[0].toUpper())) {
             if (side.finish)
                 return at(quoted(t) + QStringLiteral(" is a second finish letter"), w.column);
@@ -201,6 +238,13 @@ QString read_side(const QString &text, int column, WeldSideSelection &side) {
 } // namespace
 
 bool is_keyword_field(const QString &field) {
+    // Every such field starts with one of these letters; the ends and weld
+    // types that come first mostly do not, and are passed over at once.
+    qsizetype first = 0;
+    while (first < field.size() && field[first].isSpace())
+        ++first;
+    if (first == field.size() || !QStringView(u"aotmsicbd").contains(field[first].toLower()))
+        return false;
     const QString t = field.simplified();
     if (side_of(t))
         return true;

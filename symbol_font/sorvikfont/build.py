@@ -13,11 +13,12 @@ from . import metrics as m
 from . import hinting, names, union
 from .families import (ascii, characteristics, companions, dimensioning, frame_entries, frames,
                        framed_text, modifiers, other_shapes, surface, units, weld_ends, weld_sides,
-                       weld_text, weld_types)
+                       weld_placed, weld_text, weld_types)
 
 # The families drawn for the code map's code points, keyed by family and meaning.
 FAMILIES = (frames, characteristics, modifiers, framed_text, dimensioning, other_shapes, units,
-            surface, weld_ends, weld_types, weld_text, companions, frame_entries, weld_sides)
+            surface, weld_ends, weld_types, weld_text, companions, frame_entries, weld_sides,
+            weld_placed)
 
 # 2026-01-01 00:00 UTC, unless SOURCE_DATE_EPOCH says otherwise.
 DEFAULT_EPOCH = 1767225600

@@ -1,7 +1,10 @@
 """The welding symbols of the weld table drawn by `render --format png` and
 `--format svg` (the SVG drawn again by rsvg-convert): each stands on one
 continuous reference line, near black along its main row, and a dashed
-identification line has its dashes evenly spaced.
+identification line has its dashes evenly spaced. Each dimension stands where
+the standards print it, measured against its side's symbol and the line: two
+callouts differing in one character show where that character's ink lies,
+one without the side's weld where the symbol's lies.
 
 Usage: test_weld_pictures.py SORVIK-WIZARD WELD_SYMBOLS.tsv"""
 import re
@@ -73,6 +76,121 @@ def check_dashes(ink, name, line_y):
     return f"{name}: no evenly dashed row beside the line"
 
 
+class Box:
+    def __init__(self, x0, y0, x1, y1):
+        self.x0, self.y0, self.x1, self.y1 = x0, y0, x1, y1
+
+    @property
+    def cx(self):
+        return (self.x0 + self.x1) / 2
+
+    def __repr__(self):
+        return f"x {self.x0}..{self.x1}, y {self.y0}..{self.y1}"
+
+
+def difference(a, b):
+    """Where two pictures of one size differ by more than a trace of ink."""
+    assert a.size == b.size, (a.size, b.size)
+    xs, ys = [], []
+    w, h = a.size
+    pa, pb = list(a.convert("L").getdata()), list(b.convert("L").getdata())
+    for i, (u, v) in enumerate(zip(pa, pb)):
+        if abs(u - v) > 60:
+            xs.append(i % w)
+            ys.append(i // w)
+    return Box(min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+# Each dimension against its side's symbol: the callout, the callout with one
+# character of the dimension changed, the callout without the side's weld
+# (the symbol's ink is the difference), the side (arrow side below the line,
+# other side above unless System A moves it) and where the dimension stands.
+ASME = "weld Arrow (down-left) | | | "
+PLACEMENTS = [
+    ("groove angle, arrow side", ASME + "arrow side: V 3/8 (1/4) 45° root 2",
+     ("45°", "54°"), ("arrow side: V", "arrow side:"), "below", "beyond"),
+    ("root opening, arrow side", ASME + "arrow side: V 3/8 (1/4) 45° root 2",
+     ("root 2", "root 3"), ("arrow side: V", "arrow side:"), "below", "inside"),
+    ("size, arrow side", ASME + "arrow side: V 3/8 45° root 2",
+     ("3/8", "3/9"), ("arrow side: V", "arrow side:"), "below", "left"),
+    ("groove angle, other side", ASME + "other side: bevel 6 45°",
+     ("45°", "54°"), ("other side: bevel", "other side:"), "above", "beyond"),
+    ("other side's size beside its own symbol", ASME + "arrow side: fillet 5/16 2-6 | other side: fillet 6 50-100",
+     ("fillet 6 ", "fillet 7 "), ("other side: fillet", "other side:"), "above", "left"),
+    ("arrow side's size", ASME + "arrow side: fillet 5/16 2-6 | other side: fillet 6 50-100",
+     ("5/16", "5/17"), ("arrow side: fillet", "arrow side:"), "below", "left"),
+    ("arrow side's length-pitch", ASME + "arrow side: fillet 5/16 2-6 | other side: fillet 6 50-100",
+     ("2-6", "3-6"), ("arrow side: fillet", "arrow side:"), "below", "right"),
+    ("other side's length-pitch", ASME + "arrow side: fillet 5/16 2-6 | other side: fillet 6 50-100",
+     ("50-100", "60-100"), ("other side: fillet", "other side:"), "above", "right"),
+    ("plug's count", ASME + "arrow side: plug 1 pitch 6 count 4",
+     ("count 4", "count 5"), ("arrow side: plug", "arrow side:"), "below", "beyond"),
+    ("plug's pitch", ASME + "arrow side: plug 1 pitch 6 count 4",
+     ("pitch 6", "pitch 7"), ("arrow side: plug", "arrow side:"), "below", "right"),
+    ("ISO throat", ASME + "arrow side: fillet a5 3 × 50 (100) | other side: V s6 60°",
+     ("a5", "a6"), ("arrow side: fillet", "arrow side:"), "below", "left"),
+    ("ISO n × l (e)", ASME + "arrow side: fillet a5 3 × 50 (100) | other side: V s6 60°",
+     ("3 ×", "4 ×"), ("arrow side: fillet", "arrow side:"), "below", "right"),
+    ("ISO depth of preparation, other side", ASME + "arrow side: fillet a5 3 × 50 (100) | other side: V s6 60°",
+     ("s6", "s7"), ("other side: V", "other side:"), "above", "left"),
+    ("ISO groove angle, other side", ASME + "arrow side: fillet a5 3 × 50 (100) | other side: V s6 60°",
+     ("60°", "75°"), ("other side: V", "other side:"), "above", "beyond"),
+    ("System A: the other side's angle below the dashed line", ASME + "arrow side: fillet a5 | other side: V s6 60° | dashed below",
+     ("60°", "75°"), ("other side: V", "other side:"), "below", "beyond"),
+    ("System A: the other side's size below the dashed line", ASME + "arrow side: fillet a5 | other side: V s6 60° | dashed below",
+     ("s6", "s7"), ("other side: V", "other side:"), "below", "left"),
+]
+
+
+def placement_problem(dimension, symbol, line_y, side, where, em):
+    """Why `dimension` does not stand `where` its symbol says, or None."""
+    if dimension is None or symbol is None:
+        return "nothing drawn"
+    off_line = dimension.y0 > line_y if side == "below" else dimension.y1 < line_y
+    if not off_line:
+        return f"not {side} the line (row {line_y})"
+    over = min(dimension.x1, symbol.x1) - max(dimension.x0, symbol.x0)
+    if where == "left":
+        gap = symbol.x0 - dimension.x1
+        return None if 0 < gap < em / 4 else f"not just left of the symbol ({gap} px)"
+    if where == "right":
+        gap = dimension.x0 - symbol.x1
+        return None if 0 < gap < em / 3 else f"not just right of the symbol ({gap} px)"
+    if over < 0 or abs(dimension.cx - symbol.cx) > (symbol.x1 - symbol.x0) / 2:
+        return "not over the symbol's middle"
+    if where == "beyond":
+        beyond = dimension.y0 > symbol.y1 - 1 if side == "below" else dimension.y1 < symbol.y0 + 1
+        return None if beyond else "not beyond the symbol, away from the line"
+    inside = dimension.y0 >= symbol.y0 - 1 and dimension.y1 <= symbol.y1 + 1
+    return None if inside else "not inside the symbol's height"
+
+
+def check_placements(program, work):
+    failures = []
+    for size in (48, 24):
+        for name, callout, (was, now), (weld, bare), side, where in PLACEMENTS:
+            changed, without = callout.replace(was, now, 1), callout.replace(weld, bare, 1)
+            pictures = {}
+            for key, text in (("a", callout), ("b", changed), ("c", without)):
+                for fmt in ("png", "svg"):
+                    out = Path(work) / f"p{size}{key}.{fmt}"
+                    subprocess.run([program, "render", "--format", fmt, "--size", str(size),
+                                    "-o", str(out), text], check=True)
+                    if fmt == "svg":
+                        drawn = out.with_suffix(".svg.png")
+                        subprocess.run(["rsvg-convert", "-b", "white", "-o", str(drawn),
+                                        str(out)], check=True)
+                        out = drawn
+                    pictures[key, fmt] = Image.open(out)
+            for fmt in ("png", "svg"):
+                a, b, c = (pictures[k, fmt] for k in "abc")
+                problem = placement_problem(difference(a, b), difference(a, c),
+                                            line_row(rows(a)), side, where, size)
+                if problem:
+                    failures.append(f"{name} at {size} ({fmt}): {problem}")
+    return failures
+
+
 def main():
     program, table = sys.argv[1], Path(sys.argv[2])
     failures = []
@@ -96,6 +214,7 @@ def main():
                     problem = check_dashes(ink, callout, line_row(ink))
                 if problem:
                     failures.append(problem)
+        failures += check_placements(program, work)
     for f in failures:
         print("FAIL:", f)
     print(f"{len(callouts)} welding symbols, {len(failures)} failures")

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -59,14 +60,15 @@ private slots:
         QCOMPARE(*text_form::read_weld(text_form::weld_text(*read.weld)).weld, *read.weld);
 
         // Every character composed is a glyph of the font (or its plain
-        // space between tail words), and the weld symbol's place is among them.
+        // space between tail words), and the line runs under the weld symbol:
+        // a place, or the steps of a weld given side by side.
         const QString line = compose_weld(*read.weld);
         bool place = false;
         for (QChar c : line) {
             const symbols::Symbol *s = symbols::find(c.unicode());
             QVERIFY2(c == u' ' || (s && s->outline), qPrintable(QString::number(c.unicode(), 16)));
-            place = place || (s && s->family == symbols::Family::weld_places &&
-                              QString::fromUtf8(s->name).startsWith(u"Weld symbol place"));
+            place = place || (s && (s->family == symbols::Family::weld_places ||
+                                    QString::fromUtf8(s->name).contains(u"along the line")));
         }
         QVERIFY(place);
 
@@ -103,66 +105,148 @@ private slots:
         QCOMPARE(text_form::weld_text(*read.weld), words);
     }
 
-    // Each side's dimensions go to its own side of the line, the other side's
-    // first; under System A the arrow side takes the continuous line's free side.
-    void sides_compose_on_their_side_of_the_line_data() {
+    // Each side's dimensions stand where the standards print them, beside,
+    // inside or beyond its own symbol: each text as "TEXT ROW @CELL", the cell
+    // it starts in counted in steps from the symbol's left edge (the symbol
+    // spans four), the texts in the order composed.
+    void dimensions_stand_by_their_own_symbol_data() {
         QTest::addColumn<QString>("callout");
-        QTest::addColumn<QString>("families");
-        QTest::newRow("arrow side below, other side above")
-            << "weld | | | arrow side: fillet a5 | other side: V 60°"
-            << "Weld dimensions, below;Weld text, below;Weld symbol places;"
-               "Weld marks, below the line;Weld marks, above the line;Weld text, above;"
-               "Weld dimensions, above";
-        QTest::newRow("System A, dashed line below")
-            << "weld | | | arrow side: fillet a5 | other side: V 60° | dashed below"
-            << "Weld dimensions, above;Weld text, above;Weld symbol places;"
-               "Weld marks, above the line;Weld marks, below a dashed line;Weld symbol places;"
-               "Weld text, below;Weld dimensions, below";
-        QTest::newRow("System A, dashed line above")
-            << "weld | | | arrow side: fillet a5 | other side: V 60° | dashed above"
-            << "Weld dimensions, below;Weld text, below;Weld symbol places;"
-               "Weld marks, below the line;Weld marks, above a dashed line;Weld symbol places;"
-               "Weld text, above;Weld dimensions, above";
-        QTest::newRow("melt-through opposite a weld on the other side")
-            << "weld | | | other side: V | melt-through"
-            << "Weld symbol places;Weld marks, above the line;Weld marks, below the line";
+        QTest::addColumn<QString>("placed");
+        QTest::newRow("two fillets: each size left of the symbol, aligned")
+            << "weld | | | arrow side: fillet 3/8 | other side: fillet 1/4"
+            << "1/4 beside the symbol, above the line @-6;"
+               "3/8 beside the symbol, below the line @-6";
+        QTest::newRow("two sides of different widths, length and pitch right of each")
+            << "weld | | | arrow side: fillet 5/16 2-6 | other side: fillet 6 50-100"
+            << "5/16 beside the symbol, below the line @-8;"
+               "6 beside the symbol, above the line @-2;"
+               "50-100 beside the symbol, above the line @4;"
+               "2-6 beside the symbol, below the line @4";
+        QTest::newRow("groove: root opening inside, angle beyond, below an arrow side symbol")
+            << "weld | | | arrow side: V 3/8 (1/4) 45° root 1/8"
+            << "3/8(1/4) beside the symbol, below the line @-14;"
+               "1/8 inside the symbol, below the line @1, half a step back;"
+               "45° beyond the symbol, below the line @1, half a step back";
+        QTest::newRow("an angle of odd width centred on a whole step")
+            << "weld | | | other side: V 6°"
+            << "6° beyond the symbol, above the line @1";
+        QTest::newRow("groove angle above an other side symbol")
+            << "weld | | | other side: bevel 6 60°"
+            << "6 beside the symbol, above the line @-2;"
+               "60° beyond the symbol, above the line @1, half a step back";
+        QTest::newRow("plug: pitch right, count beyond")
+            << "weld | | | arrow side: plug 1 pitch 6 count 4"
+            << "1 beside the symbol, below the line @-2;"
+               "(4) beyond the symbol, below the line @1;"
+               "6 beside the symbol, below the line @4";
+        QTest::newRow("ISO n × l (e) right of the symbol")
+            << "weld | | | arrow side: fillet a5 3 × 50 (100)"
+            << "a5 beside the symbol, below the line @-4;"
+               "3×50(100) beside the symbol, below the line @4";
+        QTest::newRow("System A: the other side's texts clear of the dashed line")
+            << "weld | | | arrow side: fillet a5 | other side: V s6 60° | dashed below"
+            << "s6 beside the symbol, below a dashed line @-4;"
+               "a5 beside the symbol, above the line @-4;"
+               "60° beyond the symbol, below a dashed line @1, half a step back";
     }
-    void sides_compose_on_their_side_of_the_line() {
+    void dimensions_stand_by_their_own_symbol() {
         QFETCH(QString, callout);
-        QFETCH(QString, families);
+        QFETCH(QString, placed);
         const text_form::WeldResult read = text_form::read_weld(callout);
         QVERIFY2(read.weld, qPrintable(read.error));
-        QStringList seen;
+        // The placed characters with the cell they are put at, and the cell
+        // at which the marks (the symbol) are put: the symbol's right edge.
+        std::vector<std::pair<int, QString>> chars;
+        int cell = 0, symbol_end = -1000;
         for (QChar c : compose_weld(*read.weld)) {
-            const QString family = symbols::family_name(symbols::find(c.unicode())->family);
-            if (seen.isEmpty() || seen.last() != family)
-                seen << family;
+            const symbols::Symbol *s = symbols::find(c.unicode());
+            QVERIFY(s);
+            const QString name = QString::fromUtf8(s->name);
+            using F = symbols::Family;
+            if (s->family == F::weld_marks_below || s->family == F::weld_marks_above ||
+                s->family == F::weld_marks_below_dashed || s->family == F::weld_marks_above_dashed)
+                symbol_end = cell;
+            // Steps of one cell, two, or four (the place).
+            if (name.startsWith(u"Weld symbol place"))
+                cell += 4;
+            else if (name == u"Two steps along the line")
+                cell += 2;
+            else if (s->family == F::weld_places || name == u"Step along the line")
+                ++cell;
+            else if (s->family == F::weld_dimensions_placed)
+                chars.emplace_back(cell, name);
         }
-        QCOMPARE(seen.join(u';'), families);
+        QVERIFY(symbol_end > -1000);
+        // A character joins the text of its row (left or right of the symbol
+        // beside it), whether half a step back or not.
+        struct Text {
+            QString text, key, back;
+            int cell;
+        };
+        std::vector<Text> texts;
+        const QString back = QStringLiteral(", half a step back");
+        for (const auto &[at, name] : chars) {
+            const int from_symbol = at - (symbol_end - 4);
+            QString row = name.mid(4);
+            const bool is_back = row.endsWith(back);
+            row.remove(back);
+            const QString key =
+                row + (row.startsWith(u"beside") && from_symbol > 0 ? QStringLiteral(" right")
+                                                                    : QString());
+            const auto same = std::find_if(texts.begin(), texts.end(),
+                                           [&](const Text &t) { return t.key == key; });
+            if (same != texts.end())
+                same->text += name.mid(1, 1);
+            else
+                texts.push_back({name.mid(1, 1), key, is_back ? back : QString(), from_symbol});
+        }
+        QStringList seen;
+        for (const Text &t : texts)
+            seen << QStringLiteral("%1 %2 @%3%4")
+                        .arg(t.text, QString(t.key).remove(QStringLiteral(" right")))
+                        .arg(t.cell)
+                        .arg(t.back);
+        QCOMPARE(seen.join(u';'), placed);
     }
 
     void dimensions_as_printed_data() {
         QTest::addColumn<QString>("side");
-        QTest::addColumn<QString>("leading");
-        QTest::addColumn<QString>("trailing");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("inside");
+        QTest::addColumn<QString>("beyond");
+        QTest::addColumn<QString>("right");
         QTest::newRow("throat and intermittent, ISO") << "fillet a5 3 × 50 (100)"
-                                                      << "a5" << QStringLiteral("3×50(100)");
+                                                      << "a5"
+                                                      << ""
+                                                      << "" << QStringLiteral("3×50(100)");
         QTest::newRow("depth, effective throat, angle, root, AWS length-pitch")
             << "bevel 3/8 (1/2) 45° root 1/8 2-6"
-            << "3/8(1/2)" << QStringLiteral("1/8 45° 2-6");
+            << "3/8(1/2)"
+            << "1/8" << QStringLiteral("45°") << "2-6";
         QTest::newRow("spot count alone") << "spot 6 count 4"
                                           << "6"
-                                          << "(4)";
+                                          << ""
+                                          << "(4)"
+                                          << "";
+        QTest::newRow("plug: countersink angle, count beyond, pitch right")
+            << "plug 1 45° count 4 pitch 6"
+            << "1"
+            << "" << QStringLiteral("45° (4)") << "6";
     }
     void dimensions_as_printed() {
         QFETCH(QString, side);
-        QFETCH(QString, leading);
-        QFETCH(QString, trailing);
+        QFETCH(QString, left);
+        QFETCH(QString, inside);
+        QFETCH(QString, beyond);
+        QFETCH(QString, right);
         const text_form::WeldResult read =
             text_form::read_weld(QStringLiteral("weld | | | arrow side: ") + side);
         QVERIFY2(read.weld, qPrintable(read.error));
-        QCOMPARE(leading_dimensions(read.weld->arrow_side), leading);
-        QCOMPARE(trailing_dimensions(read.weld->arrow_side), trailing);
+        const SideDimensions d = side_dimensions(read.weld->arrow_side);
+        QCOMPARE(d.left, left);
+        QCOMPARE(d.inside, inside);
+        QCOMPARE(d.beyond, beyond);
+        QCOMPARE(d.right, right);
     }
 
     // The README's weld words table and the manual page name every weld.

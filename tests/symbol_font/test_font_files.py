@@ -364,6 +364,9 @@ class Geometry(unittest.TestCase):
         line_cvt = {"6", "7"}  # the line's edges in the control values
         weld = {g["code"] for g in by_family(WELD_FAMILIES | LINE_FAMILIES |
                                              {"Weld arrow ends, left", "Weld arrow ends, right"})}
+        # The steps that walk a weld's dimensions along the line carry it;
+        # the characters placed beside, inside and beyond a symbol have none.
+        weld |= {g["code"] for g in GLYPHS if g["meaning"].endswith("along the line")}
         for code, name in self.o.cmap.items():
             glyph = glyf[name]
             asm = glyph.program.getAssembly() if hasattr(glyph, "program") else []

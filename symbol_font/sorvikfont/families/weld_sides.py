@@ -41,6 +41,9 @@ KINDS = {
     "Plug or slot weld": t.plug,
     "Spot or projection weld": t.plain_circle,
     "Seam weld": lambda: t.circle(0, 210, 210) + t.segment((-330, 210), (330, 210)),
+    # A seam as the standards draw it on a side: two lines through the circle.
+    "Seam weld, two lines": lambda: (t.circle(0, 230, 210) + t.segment((-330, 170), (330, 170))
+                                     + t.segment((-330, 290), (330, 290))),
     "Stud weld": t.stud,
     "Surfacing weld": t.surfacing,
     "Edge weld": t.edge,
