@@ -114,8 +114,8 @@ void WeldPage::describeControls() {
            "System A) and the tail text (tail GMAW). Enter takes it."));
     for (PopupComboBox *c : {front_, type_, end_})
         c->showNamesInList();
-    more_->setToolTip(tr("More: each side's weld with its dimensions, the tail text and ISO's "
-                         "dashed line"));
+    more_->setToolTip(tr("More (Alt+M): each side's weld with its dimensions, the tail text and "
+                         "ISO's dashed line"));
     const QString kindTips[] = {tr("The weld on the arrow side of the joint"),
                                 tr("The weld on the other side of the joint")};
     const QString dimensionTips[] = {
@@ -140,6 +140,8 @@ void WeldPage::buildSidesPanel() {
     more_->setText(QStringLiteral("»"));
     more_->setCheckable(true);
     more_->setAccessibleName(tr("More"));
+    // The Tolerance page's More key; only one of the two is shown at a time.
+    more_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
     sidesPanel_ = place(new QWidget(this), "WeldSidesPanel", 4, 2, 358, 56);
     sidesPanel_->setAutoFillBackground(true);
     sidesPanel_->hide();

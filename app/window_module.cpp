@@ -4,6 +4,7 @@
 #include "bundled_font.h"
 #include "main_window.h"
 #include "startup_report.h"
+#include "symbol_text.h"
 
 #include <QApplication>
 #include <type_traits>
@@ -16,6 +17,7 @@ extern "C" __attribute__((visibility("default"))) int sorvik_window_main(int *ar
     QApplication::setDesktopFileName(QStringLiteral("sorvik-wizard"));
     // Without the font the program still runs, in the default font.
     register_bundled_font(QCoreApplication::applicationDirPath());
+    show_symbols_in_tool_tips(&app);
     MainWindow window;
     reportStartupWhenAsked(&window);
     window.show();
