@@ -32,7 +32,8 @@ class EntryDelegate : public QStyledItemDelegate {
 public:
     explicit EntryDelegate(QObject *parent)
         : QStyledItemDelegate(parent), glyphFont_(symbol_font(glyph_px)),
-          glyphHeight_(QFontMetrics(glyphFont_).height()) {}
+          glyphHeight_(QFontMetrics(glyphFont_).height()),
+          glyphAscent_(QFontMetrics(glyphFont_).ascent()) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
@@ -48,7 +49,7 @@ public:
         QRect r = opt.rect.adjusted(padding, padding, -padding, -padding);
         painter->setFont(glyphFont_);
         for (const QString &line : glyphLines(callout)) {
-            painter->drawText(r, Qt::AlignLeft | Qt::AlignTop, line);
+            painter->drawText(QPoint(r.left(), r.top() + glyphAscent_), line);
             r.setTop(r.top() + glyphHeight_);
         }
         QString caption = QString(callout).replace(u'\n', QStringLiteral("  ;  "));
@@ -78,7 +79,7 @@ private:
     }
 
     QFont glyphFont_;
-    int glyphHeight_;
+    int glyphHeight_, glyphAscent_;
     mutable QHash<QString, QStringList> glyphs_;
 };
 
@@ -110,6 +111,10 @@ HistoryPopup::HistoryPopup(QWidget *parent) : QDialog(parent) {
     list_->setAccessibleName(tr("Callouts put on the clipboard, favourites first"));
     list_->setItemDelegate(new EntryDelegate(list_));
     list_->setUniformItemSizes(false);
+    // Rows laid out a batch at a time: the first paint waits for the first
+    // batch only, not for a thousand rows.
+    list_->setLayoutMode(QListView::Batched);
+    list_->setBatchSize(32);
     list_->installEventFilter(this);
     list_->setToolTip(tr("Enter or a double click puts the callout back into the builder; "
                          "Delete removes it"));

@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QRawFont>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
@@ -30,66 +29,79 @@ char16_t symbol_code(char16_t c) {
     return 0;
 }
 
-bool has_glyph(const QRawFont &font, QChar c) {
-    quint32 index = 0;
-    int count = 1;
-    return font.glyphIndexesForChars(&c, 1, &index, &count) && index != 0;
-}
-
 } // namespace
 
 std::vector<SymbolTextRun> symbol_text_runs(const QString &text, const QFont &font) {
     std::vector<SymbolTextRun> runs;
-    const QRawFont raw = QRawFont::fromFont(font);
     const QFontMetrics metrics(font);
     // A symbol a little taller than a capital, its middle at the capitals'.
     const int cap = metrics.capHeight();
     QFont symbols = symbol_font(std::max(1, int(cap * 1.15 / symbol_height + 0.5)));
     const int drop = int(symbol_middle * symbols.pixelSize() - cap / 2.0 + 0.5);
     for (QChar c : text) {
+        // The font's own glyphs: a fallback font would be looked for, and
+        // none installed has these symbols.
         const char16_t code =
-            c.isSurrogate() || has_glyph(raw, c) ? char16_t(0) : symbol_code(c.unicode());
+            c.isSurrogate() || metrics.inFont(c) ? char16_t(0) : symbol_code(c.unicode());
         const bool symbol = code != 0;
-        if (runs.empty() || (runs.back().font == symbols) != symbol)
+        if (runs.empty() || (runs.back().font != font) != symbol)
             runs.push_back({{}, symbol ? symbols : font, symbol ? drop : 0});
         runs.back().text += symbol ? QChar(code) : c;
     }
     return runs;
 }
 
-QString elided_symbol_text(const QString &text, const QFont &font, int width) {
-    const std::vector<SymbolTextRun> runs = symbol_text_runs(text, font);
+namespace {
+
+const QString dots(QChar(0x2026));
+
+// How many of the characters of `runs` fit `width` with "…" after them, or
+// -1 when all of them fit without it.
+qsizetype fitting(const std::vector<SymbolTextRun> &runs, const QFont &font, int width) {
     int whole = 0;
     for (const SymbolTextRun &run : runs)
         whole += QFontMetrics(run.font).horizontalAdvance(run.text);
     if (whole <= width)
-        return text;
-    const QString dots(QChar(0x2026));
+        return -1;
     int used = QFontMetrics(font).horizontalAdvance(dots);
     qsizetype kept = 0;
     for (const SymbolTextRun &run : runs) {
         const QFontMetrics metrics(run.font);
-        for (QChar c : run.text) {
-            used += metrics.horizontalAdvance(c);
-            if (used > width) {
-                if (kept > 0 && text[kept - 1].isHighSurrogate())
-                    --kept;
-                return text.left(kept) + dots;
-            }
+        for (qsizetype i = 0; i < run.text.size(); ++i) {
+            used += metrics.horizontalAdvance(run.text[i]);
+            if (used > width)
+                return kept > 0 && run.text[i].isLowSurrogate() ? kept - 1 : kept;
             ++kept;
         }
     }
-    return text.left(kept) + dots;
+    return kept;
+}
+
+} // namespace
+
+QString elided_symbol_text(const QString &text, const QFont &font, int width) {
+    const qsizetype kept = fitting(symbol_text_runs(text, font), font, width);
+    return kept < 0 ? text : text.left(kept) + dots;
 }
 
 void draw_symbol_text(QPainter *painter, const QRect &rect, const QString &text,
                       const QFont &font) {
+    std::vector<SymbolTextRun> runs = symbol_text_runs(text, font);
+    if (qsizetype kept = fitting(runs, font, rect.width()); kept >= 0) {
+        auto run = runs.begin();
+        for (; run != runs.end() && kept >= run->text.size(); ++run)
+            kept -= run->text.size();
+        if (run != runs.end()) {
+            run->text.truncate(kept);
+            runs.erase(run + 1, runs.end());
+        }
+        runs.push_back({dots, font, 0});
+    }
     const QFontMetrics metrics(font);
     const int baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
     int x = rect.left();
     painter->save();
-    painter->setClipRect(rect, Qt::IntersectClip);
-    for (const SymbolTextRun &run : symbol_text_runs(text, font)) {
+    for (const SymbolTextRun &run : runs) {
         painter->setFont(run.font);
         painter->drawText(QPoint(x, baseline + run.drop), run.text);
         x += QFontMetrics(run.font).horizontalAdvance(run.text);
