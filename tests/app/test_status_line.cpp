@@ -1,5 +1,6 @@
 // The status line through the real main window: what each publish put on the
 // clipboard, and why a shortcut did nothing.
+#include "bundled_font.h"
 #include "status_line.h"
 #include "symbol_text.h"
 #include "window_driver.h"
@@ -53,6 +54,8 @@ private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
         qputenv("HOME", home.path().toLocal8Bit());
+        // The symbols come from the font the program ships, as it registers it.
+        QVERIFY(register_bundled_font(qEnvironmentVariable("SORVIK_BIN_DIR")));
     }
 
     void init() {
@@ -125,6 +128,7 @@ private slots:
         }
         QCOMPARE(drawn.size(), message.size());
         QVERIFY(runs.size() > 1);
+        QCOMPARE(QRawFont::fromFont(runs[1].font).familyName(), QStringLiteral("Sorvik"));
     }
 
     // In composite mode the picture's size in pixels, as the clipboard's PNG has it.
