@@ -59,8 +59,7 @@ public:
                       (name.isEmpty() ? QString() : name + QStringLiteral("  —  ")) + caption;
         }
         const QRect captionRect(r.left(), r.top(), r.width(), opt.fontMetrics.height());
-        draw_symbol_text(painter, captionRect, elided_symbol_text(caption, opt.font, r.width()),
-                         opt.font);
+        draw_symbol_text(painter, captionRect, caption, opt.font);
         painter->restore();
     }
 
@@ -111,10 +110,6 @@ HistoryPopup::HistoryPopup(QWidget *parent) : QDialog(parent) {
     list_->setAccessibleName(tr("Callouts put on the clipboard, favourites first"));
     list_->setItemDelegate(new EntryDelegate(list_));
     list_->setUniformItemSizes(false);
-    // Rows laid out a batch at a time: the first paint waits for the first
-    // batch only, not for a thousand rows.
-    list_->setLayoutMode(QListView::Batched);
-    list_->setBatchSize(32);
     list_->installEventFilter(this);
     list_->setToolTip(tr("Enter or a double click puts the callout back into the builder; "
                          "Delete removes it"));

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
@@ -19,14 +21,31 @@ namespace {
 constexpr double symbol_middle = 724.0 / 2000;
 constexpr double symbol_height = 1350.0 / 2000;
 
-// The symbol font's free-standing glyph for a Unicode character, or 0.
+// The symbol font's free-standing glyph for a Unicode character, or 0;
+// found in the symbol table once a character.
 char16_t symbol_code(char16_t c) {
+    static QHash<char16_t, char16_t> found;
+    if (const auto known = found.constFind(c); known != found.cend())
+        return *known;
     using F = symbols::Family;
+    char16_t code = 0;
     for (F family : {F::free_standing_characteristics, F::free_standing_modifiers,
                      F::free_standing_dimensioning_signs, F::free_standing_other_shapes})
-        if (const symbols::Symbol *s = symbols::by_unicode(family, c))
-            return s->code;
-    return 0;
+        if (const symbols::Symbol *s = symbols::by_unicode(family, c)) {
+            code = s->code;
+            break;
+        }
+    found.insert(c, code);
+    return code;
+}
+
+// Whether `font` itself, not a fallback font, has a glyph for `c`.
+bool has_glyph(const QFont &font, QChar c) {
+    static QHash<QString, QRawFont> raw;
+    auto it = raw.find(font.key());
+    if (it == raw.end())
+        it = raw.insert(font.key(), QRawFont::fromFont(font));
+    return it->supportsCharacter(c);
 }
 
 } // namespace
@@ -41,8 +60,9 @@ std::vector<SymbolTextRun> symbol_text_runs(const QString &text, const QFont &fo
     for (QChar c : text) {
         // The font's own glyphs: a fallback font would be looked for, and
         // none installed has these symbols.
-        const char16_t code =
-            c.isSurrogate() || metrics.inFont(c) ? char16_t(0) : symbol_code(c.unicode());
+        const char16_t code = c.isSurrogate() || c.unicode() < 0x80 || has_glyph(font, c)
+                                  ? char16_t(0)
+                                  : symbol_code(c.unicode());
         const bool symbol = code != 0;
         if (runs.empty() || (runs.back().font != font) != symbol)
             runs.push_back({{}, symbol ? symbols : font, symbol ? drop : 0});

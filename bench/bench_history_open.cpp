@@ -25,14 +25,18 @@ QString callout(int i) {
                : QStringLiteral("weld Tail | Fillet weld, arrow side | | after below %1-5").arg(i);
 }
 
+// The first paint of the list's rows: a paint of the viewport once the
+// newest entry has its place in it.
 class PaintSeen : public QObject {
 public:
-    QObject *watched = nullptr;
+    QListWidget *list = nullptr;
     bool seen = false;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override {
-        if (object == watched && event->type() == QEvent::Paint)
+        if (list && object == list->viewport() && event->type() == QEvent::Paint &&
+            list->count() > 0 &&
+            list->viewport()->rect().intersects(list->visualItemRect(list->item(0))))
             seen = true;
         return false;
     }
@@ -68,7 +72,7 @@ int main(int argc, char *argv[]) {
     window.findChild<QAction *>(QStringLiteral("HistoryItem"))->trigger();
     auto *list = window.findChild<QListWidget *>(QStringLiteral("HistoryList"));
     if (list) {
-        paint.watched = list->viewport();
+        paint.list = list;
         while (!paint.seen)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
