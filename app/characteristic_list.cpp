@@ -65,6 +65,36 @@ public:
     }
 
 protected:
+    // The keys of a plain list: a table's Home and End stay in the row, and
+    // its pages are counted in a view that shows every row at once.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const int rows = model()->rowCount();
+        if (rows == 0)
+            return QTableView::moveCursor(action, modifiers);
+        const QHeaderView *header = verticalHeader();
+        const int current =
+            currentIndex().isValid() ? header->visualIndex(currentIndex().row()) : 0;
+        int visual = -1;
+        switch (action) {
+        case MoveHome:
+            visual = 0;
+            break;
+        case MoveEnd:
+            visual = rows - 1;
+            break;
+        case MovePageUp:
+        case MovePageDown: {
+            const int rowHeight = std::max(1, header->sectionSize(header->logicalIndex(current)));
+            const int page = std::max(1, viewport()->height() / rowHeight - 1);
+            visual = std::clamp(current + (action == MovePageUp ? -page : page), 0, rows - 1);
+            break;
+        }
+        default:
+            return QTableView::moveCursor(action, modifiers);
+        }
+        return model()->index(header->logicalIndex(visual), 0);
+    }
+
     void paintEvent(QPaintEvent *event) override {
         QTableView::paintEvent(event);
         QPainter painter(viewport());

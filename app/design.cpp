@@ -4,6 +4,7 @@
 #include "codemap.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace design {
 
@@ -28,9 +29,39 @@ PopupComboBox *list(QWidget *parent, const char *name, int x, int y, int w, int 
     return c;
 }
 
+namespace {
+
+// Alt with a letter is a control's key (a mnemonic) or nothing: a key that no
+// control takes is not typed into the field as its letter.
+class AltKeysFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if (!held.testFlag(Qt::AltModifier) || held.testFlag(Qt::ControlModifier) ||
+            key->text().isEmpty() || !key->text().front().isPrint())
+            return false;
+        QApplication::beep();
+        return true;
+    }
+};
+
+} // namespace
+
+void ignoreAltKeys(QWidget *w) {
+    static auto *filter = new AltKeysFilter(qApp);
+    w->installEventFilter(filter);
+}
+
 QLineEdit *field(QWidget *parent, const char *name, int x, int y, int w, int h,
                  const char *accessible) {
     auto *e = place(new QLineEdit(parent), name, x, y, w, h);
+    ignoreAltKeys(e);
     e->setAccessibleName(QString::fromLatin1(accessible));
     limitLineLength(e);
     QObject::connect(e, &QLineEdit::inputRejected, e, &QApplication::beep);

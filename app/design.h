@@ -25,7 +25,11 @@ QGroupBox *group(QWidget *parent, const char *name, const char *caption, int x, 
                  int h);
 PopupComboBox *list(QWidget *parent, const char *name, int x, int y, int w, int h,
                     const char *accessible);
-// An edit field with the line length limit; a refused edit beeps.
+// Alt with a letter that no control takes beeps in `w` rather than typing
+// the letter.
+void ignoreAltKeys(QWidget *w);
+// An edit field with the line length limit; a refused edit beeps; Alt keys
+// as ignoreAltKeys.
 QLineEdit *field(QWidget *parent, const char *name, int x, int y, int w, int h,
                  const char *accessible);
 QLabel *label(QWidget *parent, const char *name, const char *text, int x, int y, int w, int h);

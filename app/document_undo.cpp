@@ -7,10 +7,10 @@
 DocumentUndo::DocumentUndo(SymbolDocument *document, QObject *parent)
     : QObject(parent), document_(document), committed_(document->state()) {
     clock_.start();
-    undo_ = new QAction(tr("Undo"), this);
+    undo_ = new QAction(tr("&Undo"), this);
     undo_->setObjectName(QStringLiteral("UndoItem"));
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redo_ = new QAction(tr("Redo"), this);
+    redo_ = new QAction(tr("&Redo"), this);
     redo_->setObjectName(QStringLiteral("RedoItem"));
     redo_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});

@@ -2,10 +2,12 @@
 
 #include "bundled_font.h"
 #include "companion_text.h"
+#include "symbol_text.h"
 #include "text_form.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,21 +19,27 @@
 
 namespace {
 
-enum Role { EntryIndex = Qt::UserRole, GlyphLines, Favourite, Name };
+enum Role { Favourite = Qt::UserRole, Name };
 
 constexpr int glyph_px = 20;
 constexpr int padding = 4;
 
 // Each entry: its glyphs in the symbol font, below them the favourite's
-// name and the text form in the window's font.
+// name and the text form in the window's font. An entry's glyphs are
+// composed when it is first painted and kept: opening a long history reads
+// and composes only the rows in view.
 class EntryDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit EntryDelegate(QObject *parent)
+        : QStyledItemDelegate(parent), glyphFont_(symbol_font(glyph_px)),
+          glyphHeight_(QFontMetrics(glyphFont_).height()),
+          glyphAscent_(QFontMetrics(glyphFont_).ascent()) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        const QString callout = opt.text;
         opt.text.clear();
         const QWidget *widget = opt.widget;
         widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
@@ -39,30 +47,39 @@ public:
         painter->save();
         painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         QRect r = opt.rect.adjusted(padding, padding, -padding, -padding);
-        painter->setFont(symbol_font(glyph_px));
-        const QFontMetrics glyphs(painter->font());
-        for (const QString &line : index.data(GlyphLines).toStringList()) {
-            painter->drawText(r, Qt::AlignLeft | Qt::AlignTop, line);
-            r.setTop(r.top() + glyphs.height());
+        painter->setFont(glyphFont_);
+        for (const QString &line : glyphLines(callout)) {
+            painter->drawText(QPoint(r.left(), r.top() + glyphAscent_), line);
+            r.setTop(r.top() + glyphHeight_);
         }
-        QString caption =
-            index.data(Qt::DisplayRole).toString().replace(u'\n', QStringLiteral("  ;  "));
+        QString caption = QString(callout).replace(u'\n', QStringLiteral("  ;  "));
         if (index.data(Favourite).toBool()) {
             const QString name = index.data(Name).toString();
             caption = QStringLiteral("★ ") +
                       (name.isEmpty() ? QString() : name + QStringLiteral("  —  ")) + caption;
         }
-        painter->setFont(opt.font);
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignTop,
-                          opt.fontMetrics.elidedText(caption, Qt::ElideRight, r.width()));
+        const QRect captionRect(r.left(), r.top(), r.width(), opt.fontMetrics.height());
+        draw_symbol_text(painter, captionRect, caption, opt.font);
         painter->restore();
     }
 
+    // A glyph line for each line of the text form, without reading it.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        const int lines = int(index.data(GlyphLines).toStringList().size());
-        return {320, 2 * padding + lines * QFontMetrics(symbol_font(glyph_px)).height() +
-                         option.fontMetrics.height()};
+        const int lines = 1 + int(index.data(Qt::DisplayRole).toString().count(u'\n'));
+        return {320, 2 * padding + lines * glyphHeight_ + option.fontMetrics.height()};
     }
+
+private:
+    const QStringList &glyphLines(const QString &callout) const {
+        auto found = glyphs_.find(callout);
+        if (found == glyphs_.end())
+            found = glyphs_.insert(callout, callout_glyph_lines(callout));
+        return *found;
+    }
+
+    QFont glyphFont_;
+    int glyphHeight_, glyphAscent_;
+    mutable QHash<QString, QStringList> glyphs_;
 };
 
 } // namespace
@@ -110,7 +127,7 @@ HistoryPopup::HistoryPopup(QWidget *parent) : QDialog(parent) {
     remove_ = new QPushButton(tr("&Remove"));
     remove_->setObjectName(QStringLiteral("RemoveButton"));
     remove_->setToolTip(tr("Removes the callout from the history"));
-    auto *close = new QPushButton(tr("Close"));
+    auto *close = new QPushButton(tr("&Close"));
     close->setObjectName(QStringLiteral("HistoryCloseButton"));
     // Enter belongs to the list and the name field, never to a button.
     for (QPushButton *b : {use_, remove_, close})
@@ -121,7 +138,10 @@ HistoryPopup::HistoryPopup(QWidget *parent) : QDialog(parent) {
     problem_->hide();
 
     auto *pin = new QHBoxLayout;
+    auto *nameCaption = new QLabel(tr("&Name:"));
+    nameCaption->setBuddy(name_);
     pin->addWidget(favourite_);
+    pin->addWidget(nameCaption);
     pin->addWidget(name_, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(use_);
@@ -158,21 +178,27 @@ void HistoryPopup::showHistory(const CalloutHistory &history, const QString &pro
     const int row = list_->currentRow();
     showing_ = true;
     list_->clear();
+    // The rows in one insertion; only a favourite's row carries more than
+    // its callout.
     const auto &entries = history.entries();
+    rowEntries_.clear();
+    QStringList callouts;
     for (bool favourites : {true, false})
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const HistoryEntry &e = entries[i];
-            if (e.favourite != favourites)
-                continue;
-            auto *item = new QListWidgetItem(e.callout);
-            item->setData(EntryIndex, qulonglong(i));
-            item->setData(GlyphLines, callout_glyph_lines(e.callout));
-            item->setData(Favourite, e.favourite);
-            item->setData(Name, e.name);
-            item->setData(Qt::AccessibleTextRole,
-                          (e.favourite ? tr("Favourite %1: ").arg(e.name) : QString()) + e.callout);
-            list_->addItem(item);
-        }
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].favourite == favourites) {
+                rowEntries_.push_back(i);
+                callouts << entries[i].callout;
+            }
+    list_->addItems(callouts);
+    for (int r = 0; r < int(rowEntries_.size()); ++r) {
+        const HistoryEntry &e = entries[rowEntries_[std::size_t(r)]];
+        if (!e.favourite)
+            break;
+        QListWidgetItem *item = list_->item(r);
+        item->setData(Favourite, true);
+        item->setData(Name, e.name);
+        item->setData(Qt::AccessibleTextRole, tr("Favourite %1: ").arg(e.name) + e.callout);
+    }
     showing_ = false;
     list_->setCurrentRow(list_->count() == 0 ? -1 : qBound(0, row, list_->count() - 1));
     entryShown();
@@ -183,7 +209,7 @@ void HistoryPopup::showHistory(const CalloutHistory &history, const QString &pro
 }
 
 std::size_t HistoryPopup::currentEntry() const {
-    return std::size_t(list_->currentItem()->data(EntryIndex).toULongLong());
+    return rowEntries_.at(std::size_t(list_->currentRow()));
 }
 
 void HistoryPopup::entryShown() {

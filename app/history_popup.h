@@ -7,6 +7,7 @@
 #include "callout_history.h"
 
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -43,6 +44,7 @@ private:
     QPushButton *use_, *remove_;
     QLabel *problem_;
     bool showing_ = false;
+    std::vector<std::size_t> rowEntries_; // each row's index in the history
 };
 
 // The lines of the symbol font that draw `callout` (a composite frame's

@@ -36,7 +36,6 @@ LineTabs::LineTabs(QWidget *parent) : TabControl(24, parent) {
 
 void LineTabs::showComposite(bool compositeMode, bool bottomAvailable) {
     setPageShown(1, compositeMode && bottomAvailable);
-    setTabText(0, compositeMode ? QStringLiteral("Top") : QString());
 }
 
 void LineTabs::showText(Line line, const QString &text, LineChange why) {

@@ -15,8 +15,8 @@ public:
     QLineEdit *edit(Line line) const { return line == Line::Bottom ? bottom_ : top_; }
     Line currentLine() const { return currentIndex() == 1 ? Line::Bottom : Line::Top; }
     void showCurrentLine(Line line) { setCurrentIndex(line == Line::Bottom ? 1 : 0); }
-    // Composite mode shows the Bottom tab (unless the Weld page is shown) and
-    // names the Top tab.
+    // Composite mode shows the Bottom tab (unless the Weld page is shown);
+    // the Top tab keeps its caption in either mode.
     void showComposite(bool compositeMode, bool bottomAvailable);
 
     // Shows a line the document rewrote, its caret placed by why.

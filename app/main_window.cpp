@@ -646,7 +646,7 @@ void MainWindow::installFont() {
 }
 
 void MainWindow::addHistoryItem(QMenu *menu, QAction *before) {
-    auto *item = new QAction(tr("History and Favourites…"), menu);
+    auto *item = new QAction(tr("&History and Favourites…"), menu);
     item->setObjectName(QStringLiteral("HistoryItem"));
     item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(item, &QAction::triggered, this, &MainWindow::showHistory);

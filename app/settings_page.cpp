@@ -11,6 +11,7 @@ using namespace design;
 SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabItem5"));
     QGroupBox *sizeGroup = group(this, "GroupBox9", "Paste Font Size", 6, 3, 120, 57);
+    sizeGroup->setTitle(tr("&Paste Font Size"));
     pasteSize_ = list(sizeGroup, "FontSizeCombo", 16, 22, 57, 22, "Paste font size");
     pasteSize_->addItems(codemap::font_size_items());
     pasteSize_->setCurrentIndex(-1);
@@ -22,13 +23,14 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent) {
     fontVersion_ = label(this, "FontVersionLabel", "Font Version:", 145, 45, 202, 19);
     label(this, "Label5", "Embedding:", 146, 66, 120, 15);
     fontEmbedding_ = label(this, "FontEmbedLabel", "---", 159, 81, 202, 19);
-    compositeMode_ = place(new WrapCheckBox(QStringLiteral("Image Only and Composite"), this),
-                           "ImageOnly", 12, 56, 117, 49);
-    compositeMode_->setAccessibleName(compositeMode_->text());
+    // Below the paste size's group, clear of its frame.
+    compositeMode_ = place(new WrapCheckBox(QStringLiteral("&Image Only and Composite"), this),
+                           "ImageOnly", 12, 63, 124, 36);
+    compositeMode_->setAccessibleName(QStringLiteral("Image Only and Composite"));
     // The page's one free spot, clear of the labels' texts; its items are the
     // standards' own names, its caption above it at the right, clear of the
     // font's version, so the list does not read as the embedding.
-    QLabel *standardCaption = label(this, "StandardLabel", "Rule check:", 240, 45, 138, 16);
+    QLabel *standardCaption = label(this, "StandardLabel", "&Rule check:", 240, 45, 138, 16);
     standardCaption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     standardCaption->setFont(pixelFont(10));
     standard_ = list(this, "StandardCombo", 240, 61, 138, 22, "Standard of the rule check");

@@ -1,6 +1,7 @@
 #include "status_line.h"
 
 #include "companion_text.h"
+#include "symbol_text.h"
 #include "text_form.h"
 
 #include <QPainter>
@@ -20,7 +21,7 @@ void StatusLine::showMessage(const QString &message) {
 }
 
 QString StatusLine::shownText() const {
-    return fontMetrics().elidedText(message_, Qt::ElideRight, contentsRect().width());
+    return elided_symbol_text(message_, font(), contentsRect().width());
 }
 
 QSize StatusLine::sizeHint() const {
@@ -32,7 +33,8 @@ void StatusLine::paintEvent(QPaintEvent *) {
         return;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    // The symbols of a frame's pipe notation from the symbol font.
+    draw_symbol_text(&painter, contentsRect(), shownText(), font());
 }
 
 QString StatusLine::publishSummary(const SymbolDocument &document, const QImage *newPicture) {

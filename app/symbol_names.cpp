@@ -1,5 +1,7 @@
 #include "symbol_names.h"
 
+#include "bundled_font.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -10,9 +12,17 @@ namespace {
 
 constexpr int padding = 4;
 
+// The symbol font's glyphs at the closed box's size are 7 to 10 pixels
+// tall, too small to tell a flag from a circle: the open list draws them
+// this much larger.
+constexpr double glyph_scale = 2.4;
+
 QFont itemFont(const QModelIndex &index, const QFont &fallback) {
     const QVariant font = index.data(Qt::FontRole);
-    return font.isValid() ? font.value<QFont>() : fallback;
+    QFont f = font.isValid() ? font.value<QFont>() : fallback;
+    if (f.family() == symbol_font_family && f.pixelSize() > 0)
+        f.setPixelSize(int(f.pixelSize() * glyph_scale + 0.5));
+    return f;
 }
 
 } // namespace
@@ -52,10 +62,10 @@ void SymbolNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 QSize SymbolNameDelegate::sizeHint(const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const {
-    const QSize glyph = QStyledItemDelegate::sizeHint(option, index);
+    const QFontMetrics glyph(itemFont(index, option.font));
     const QFontMetrics names(nameFont_);
     return {padding + glyphColumn_ + padding + names.horizontalAdvance(name(index)) + padding,
-            std::max(glyph.height(), names.height() + 2)};
+            std::max(glyph.height() + 2, names.height() + 2)};
 }
 
 void showSymbolNames(QComboBox *list) {

@@ -51,10 +51,10 @@ WeldPage::WeldPage(QWidget *parent) : QWidget(parent) {
     end_ = list(group(this, "GroupBox6", "End", 272, 8, 89, 51), "WeldEndCombo", 10, 18, 68, 22,
                 "End");
     fillSymbols(end_, codemap::weld_end_items());
-    QGroupBox *before = group(this, "GroupBox7", "Before", 10, 58, 98, 74);
+    QGroupBox *before = group(this, "GroupBox7", "Before", 10, 58, 98, 72);
     texts_[0] = field(before, "BeforeAbove", 13, 16, 73, 22, "Before, above the line");
     texts_[1] = field(before, "BeforeBelow", 12, 43, 73, 22, "Before, below the line");
-    QGroupBox *after = group(this, "GroupBox8", "After", 264, 58, 98, 74);
+    QGroupBox *after = group(this, "GroupBox8", "After", 264, 58, 98, 72);
     texts_[2] = field(after, "AfterAbove", 13, 16, 73, 22, "After, above the line");
     texts_[3] = field(after, "AfterBelow", 13, 43, 73, 22, "After, below the line");
     useSymbolFont({front_, type_, end_});
@@ -114,8 +114,8 @@ void WeldPage::describeControls() {
            "System A) and the tail text (tail GMAW). Enter takes it."));
     for (PopupComboBox *c : {front_, type_, end_})
         c->showNamesInList();
-    more_->setToolTip(tr("More: each side's weld with its dimensions, the tail text and ISO's "
-                         "dashed line"));
+    more_->setToolTip(tr("More (Alt+M): each side's weld with its dimensions, the tail text and "
+                         "ISO's dashed line"));
     const QString kindTips[] = {tr("The weld on the arrow side of the joint"),
                                 tr("The weld on the other side of the joint")};
     const QString dimensionTips[] = {
@@ -140,7 +140,12 @@ void WeldPage::buildSidesPanel() {
     more_->setText(QStringLiteral("»"));
     more_->setCheckable(true);
     more_->setAccessibleName(tr("More"));
-    sidesPanel_ = place(new QWidget(this), "WeldSidesPanel", 4, 2, 358, 56);
+    // The Tolerance page's More key; only one of the two is shown at a time.
+    more_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
+    // A row for each side, wide enough for the longest weld's name and a
+    // side's words ("6 (5) 45° flush G"), and a row for the tail text and the
+    // dashed line: over the row of lists and the Before and After captions.
+    sidesPanel_ = place(new QWidget(this), "WeldSidesPanel", 4, 2, 358, 82);
     sidesPanel_->setAutoFillBackground(true);
     sidesPanel_->hide();
     connect(more_, &QToolButton::toggled, sidesPanel_, [this](bool on) {
@@ -155,24 +160,24 @@ void WeldPage::buildSidesPanel() {
     const QString captions[] = {tr("Arrow side"), tr("Other side")};
     for (int side = 0; side < 2; ++side) {
         const int y = 4 + 26 * side;
-        place(new QLabel(captions[side], sidesPanel_), "", 2, y, 56, 22);
-        QComboBox *kind = place(new QComboBox(sidesPanel_), kindNames[side], 58, y, 86, 22);
+        place(new QLabel(captions[side], sidesPanel_), "", 2, y, 52, 22);
+        QComboBox *kind = place(new QComboBox(sidesPanel_), kindNames[side], 56, y, 174, 22);
         kind->setAccessibleName(QString::fromLatin1(kindAccessible[side]));
         kind->addItem(tr("None"), int(WeldKind::none));
         for (const WeldKindName &k : weld_kinds())
             kind->addItem(QString::fromLatin1(k.name), int(k.kind));
         sideKinds_[side] = kind;
         sideDimensions_[side] =
-            field(sidesPanel_, dimensionNames[side], 148, y, 92, 22, dimensionAccessible[side]);
+            field(sidesPanel_, dimensionNames[side], 234, y, 122, 22, dimensionAccessible[side]);
         connect(kind, &QComboBox::activated, this, [this, side] { readSide(side); });
         connect(sideDimensions_[side], &QLineEdit::textEdited, this,
                 [this, side] { readSide(side); });
     }
-    place(new QLabel(tr("Tail"), sidesPanel_), "", 243, 4, 35, 22);
-    tailText_ = field(sidesPanel_, "WeldTailText", 278, 4, 76, 22, "Tail text");
+    place(new QLabel(tr("Tail"), sidesPanel_), "", 2, 56, 52, 22);
+    tailText_ = field(sidesPanel_, "WeldTailText", 56, 56, 174, 22, "Tail text");
     connect(tailText_, &QLineEdit::textEdited, this, &WeldPage::readTailText);
-    dashedLabel_ = place(new QLabel(tr("Dashed"), sidesPanel_), "", 243, 30, 35, 22);
-    dashedLine_ = place(new QComboBox(sidesPanel_), "WeldDashedLine", 278, 30, 76, 22);
+    dashedLabel_ = place(new QLabel(tr("Dashed"), sidesPanel_), "", 234, 56, 44, 22);
+    dashedLine_ = place(new QComboBox(sidesPanel_), "WeldDashedLine", 278, 56, 78, 22);
     dashedLine_->setAccessibleName(QStringLiteral("Dashed line"));
     dashedLine_->addItem(tr("None"), int(DashedLine::none));
     dashedLine_->addItem(tr("Above"), int(DashedLine::above));

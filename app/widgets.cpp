@@ -158,12 +158,12 @@ void WrapCheckBox::paintEvent(QPaintEvent *) {
     p.drawPrimitive(QStyle::PE_IndicatorCheckBox, opt);
     const int left = indicator.right() + 1 + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
     const QRect text_rect(left, 0, width() - left, height());
-    p.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+    constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    p.drawText(text_rect, flags, caption);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect =
-            p.boundingRect(text_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+        focus.rect = p.boundingRect(text_rect, flags, caption);
         p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }

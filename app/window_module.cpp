@@ -4,8 +4,10 @@
 #include "bundled_font.h"
 #include "main_window.h"
 #include "startup_report.h"
+#include "symbol_text.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <type_traits>
 
 extern "C" __attribute__((visibility("default"))) int sorvik_window_main(int *argc, char **argv,
@@ -16,6 +18,9 @@ extern "C" __attribute__((visibility("default"))) int sorvik_window_main(int *ar
     QApplication::setDesktopFileName(QStringLiteral("sorvik-wizard"));
     // Without the font the program still runs, in the default font.
     register_bundled_font(QCoreApplication::applicationDirPath());
+    // Not before the first paint: every event of start-up would pass the
+    // filter, and no tool tip shows before the pointer has rested a while.
+    QTimer::singleShot(500, &app, [&app] { show_symbols_in_tool_tips(&app); });
     MainWindow window;
     reportStartupWhenAsked(&window);
     window.show();

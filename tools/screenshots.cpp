@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "widgets.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -30,12 +31,59 @@ void pick(const QWidget &window, const char *list, const QString &text) {
     emit c->popupClosed();
 }
 
+// For review, not for the README: every page with its More panel shut and
+// open, and every list of every page open, into `dir`.
+int reviewShots(MainWindow &form, const QDir &dir) {
+    if (!dir.mkpath(QStringLiteral(".")))
+        return 1;
+    const auto save = [&dir](const QString &name, QWidget *w) {
+        const QString file = dir.filePath(name + QStringLiteral(".png"));
+        const bool saved = w->grab().save(file);
+        if (saved)
+            std::printf("%s\n", qPrintable(file));
+        return saved;
+    };
+    auto *pages = control<QTabWidget>(form, "SymbolTabControl");
+    const char *mores[] = {"MoreToggle", nullptr, nullptr, "WeldMoreButton", nullptr, nullptr};
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        auto *more = mores[page] ? control<QAbstractButton>(form, mores[page]) : nullptr;
+        for (bool open : {false, true}) {
+            if (open && !more)
+                break;
+            if (more)
+                more->setChecked(open);
+            QTest::qWait(50);
+            const QString name = QStringLiteral("page%1%2")
+                                     .arg(page)
+                                     .arg(open ? QStringLiteral("-more") : QString());
+            if (!save(name, &form))
+                return 1;
+            for (QComboBox *c : pages->widget(page)->findChildren<QComboBox *>()) {
+                if (!c->isVisible())
+                    continue;
+                c->showPopup();
+                QTest::qWait(50);
+                const bool saved =
+                    save(name + QStringLiteral("-") + c->objectName(), c->view()->window());
+                c->hidePopup();
+                QTest::qWait(30);
+                if (!saved)
+                    return 1;
+            }
+        }
+        if (more)
+            more->setChecked(false);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [REVIEW_DIR]\n", argv[0]);
         return 2;
     }
     register_bundled_font(QCoreApplication::applicationDirPath());
@@ -212,5 +260,5 @@ int main(int argc, char *argv[]) {
         if (!save(w.file, &form))
             return 1;
     }
-    return 0;
+    return argc == 3 ? reviewShots(form, QDir(QString::fromLocal8Bit(argv[2]))) : 0;
 }

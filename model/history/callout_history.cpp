@@ -9,6 +9,7 @@
 namespace {
 
 const QByteArray favourite_tag = "favourite";
+const QByteArray favourite_prefix = favourite_tag + '\t';
 
 QByteArray escaped(const QString &field) {
     QByteArray out;
@@ -36,6 +37,8 @@ QByteArray escaped(const QString &field) {
 }
 
 QString unescaped(QByteArrayView field) {
+    if (!field.contains('\\'))
+        return QString::fromUtf8(field);
     QByteArray out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -112,8 +115,13 @@ CalloutHistory CalloutHistory::fromText(QByteArrayView text) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         HistoryEntry entry;
-        if (line.startsWith(favourite_tag + '\t')) {
-            line = line.sliced(favourite_tag.size() + 1);
+        const bool favourite = line.startsWith(favourite_prefix);
+        // Past the entries kept only favourites are read: a long file is
+        // scanned for them, not unescaped.
+        if (!favourite && plain == max_entries)
+            continue;
+        if (favourite) {
+            line = line.sliced(favourite_prefix.size());
             const qsizetype tab = line.indexOf('\t');
             if (tab < 0)
                 continue;
@@ -122,7 +130,7 @@ CalloutHistory CalloutHistory::fromText(QByteArrayView text) {
             line = line.sliced(tab + 1);
         }
         entry.callout = unescaped(line);
-        if (entry.callout.isEmpty() || (!entry.favourite && plain == max_entries))
+        if (entry.callout.isEmpty())
             continue;
         if (seen.contains(entry.callout))
             continue;

@@ -137,7 +137,8 @@ private slots:
         press(list, Qt::Key_Down);
         press(list, Qt::Key_Down);
         auto *name = popup->findChild<QLineEdit *>(QStringLiteral("FavouriteName"));
-        name->setFocus();
+        press(list, Qt::ALT | Qt::Key_N); // the name's key, as the README says
+        QCOMPARE(QApplication::focusWidget(), name);
         QTest::keyClicks(name, QStringLiteral("Hole pattern"));
         press(name, Qt::Key_Tab);
         QCOMPARE(callouts(form->history())[2], "*Hole pattern:" + composite);

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -95,7 +96,8 @@ private slots:
         QCOMPARE(ui.SymbolTabControl->currentIndex(), 0);
         QCOMPARE(ui.EditTabControl->currentIndex(), 0);
         QVERIFY(!ui.EditTabControl->isTabVisible(1));
-        QCOMPARE(ui.EditTabControl->tabText(0), QString());
+        // The line's tab says which line it is in text mode too.
+        QCOMPARE(ui.EditTabControl->tabText(0), QStringLiteral("Top"));
         QVERIFY(!ui.CompositeGroup->isVisibleTo(form));
         QVERIFY(ui.TopDisplayEdit->text().isEmpty());
         QCOMPARE(form->document().stored(Line::Top), StoredLine{});
@@ -211,6 +213,75 @@ private slots:
     }
 
     // The style's page frame must not cut off any control the pages hold.
+    // On every page Alt with a letter is one control's key or none: the
+    // page's mnemonics and the menu bar's are unique, and no letter ever
+    // reaches the line as text.
+    void mnemonics_unique_and_never_typed_data() {
+        QTest::addColumn<int>("page");
+        const char *pages[] = {"Tolerance", "Symbols", "Symbols2", "Weld", "Settings", "Extras"};
+        for (int page = 0; page < 6; ++page)
+            QTest::newRow(pages[page]) << page;
+    }
+    void mnemonics_unique_and_never_typed() {
+        QFETCH(int, page);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        ui.SymbolTabControl->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QMap<int, QString> keys;
+        const auto take = [&](const QKeySequence &key, const QString &owner) {
+            if (key.isEmpty())
+                return;
+            QVERIFY2(!keys.contains(key[0].toCombined()),
+                     qPrintable(owner + " and " + keys.value(key[0].toCombined())));
+            keys.insert(key[0].toCombined(), owner);
+        };
+        for (QAction *menu : form->menuBar()->actions())
+            take(QKeySequence::mnemonic(menu->text()), menu->text());
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+                take(QKeySequence::mnemonic(b->text()), b->objectName());
+                if (b->shortcut() != QKeySequence::mnemonic(b->text()))
+                    take(b->shortcut(), b->objectName());
+            } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+                take(QKeySequence::mnemonic(g->title()), g->objectName());
+            } else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy()) {
+                take(QKeySequence::mnemonic(l->text()), l->objectName());
+            }
+        }
+
+        // The More buttons of the Tolerance and Weld pages answer Alt+M.
+        if (auto *more = form->findChild<QToolButton *>(
+                page == 0 ? QStringLiteral("MoreToggle") : QStringLiteral("WeldMoreButton"));
+            page == 0 || page == 3) {
+            QVERIFY(!more->isChecked());
+            ui.TopDisplayEdit->setFocus();
+            // A button's key clicks it as the mouse does, after a moment.
+            QTest::keyClick(form->windowHandle(), Qt::Key_M, Qt::AltModifier);
+            QTRY_VERIFY(more->isChecked());
+            QTest::keyClick(form->windowHandle(), Qt::Key_M, Qt::AltModifier);
+            QTRY_VERIFY(!more->isChecked());
+        }
+
+        const QString text = QStringLiteral("AB");
+        ui.TopDisplayEdit->setText(text);
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            if (letter == 'm' && (page == 0 || page == 3))
+                continue; // More, tried above
+            ui.TopDisplayEdit->setFocus();
+            // As the window system gives them: shortcuts first.
+            QTest::keyClick(form->windowHandle(), Qt::Key(Qt::Key_A + (letter - 'a')),
+                            Qt::AltModifier);
+            // A menu title's key opens its menu: closed again.
+            while (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            QCOMPARE(ui.TopDisplayEdit->text(), text);
+            QCOMPARE(form->document().text(Line::Top), text);
+        }
+    }
+
     void every_control_fits_its_page() {
         for (QTabWidget *tabs : {ui.SymbolTabControl, ui.EditTabControl})
             for (int i = 0; i < tabs->count(); ++i) {
@@ -644,7 +715,7 @@ private slots:
         QCOMPARE(form->document().currentLine(), Line::Top);
         QVERIFY(!ui.EditTabControl->isTabVisible(1));
         QVERIFY(!ui.CompositeGroup->isVisibleTo(form));
-        QCOMPARE(ui.EditTabControl->tabText(0), QString());
+        QCOMPARE(ui.EditTabControl->tabText(0), QStringLiteral("Top"));
         QCOMPARE(form->document().stored(Line::Bottom).text, bottom);
         QCOMPARE(ui.SymbolCombobox->currentIndex(), 0);
 

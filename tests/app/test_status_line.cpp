@@ -1,10 +1,13 @@
 // The status line through the real main window: what each publish put on the
 // clipboard, and why a shortcut did nothing.
+#include "bundled_font.h"
 #include "status_line.h"
+#include "symbol_text.h"
 #include "window_driver.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QRawFont>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -51,6 +54,8 @@ private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
         qputenv("HOME", home.path().toLocal8Bit());
+        // The symbols come from the font the program ships, as it registers it.
+        QVERIFY(register_bundled_font(qEnvironmentVariable("SORVIK_BIN_DIR")));
     }
 
     void init() {
@@ -104,6 +109,26 @@ private slots:
         type(ui.QuickEntry, QStringLiteral("flat .01"));
         QTest::keyClick(ui.QuickEntry, Qt::Key_Return);
         QCOMPARE(shown(), QStringLiteral("Copied: |⏥|.01|"));
+    }
+
+    // The frame's symbols, which no interface font has, are drawn by a font
+    // that has them: no run of the line maps a character to the missing
+    // glyph.
+    void symbols_drawn_by_a_font_that_has_them() {
+        build_position_frame();
+        const QString message = status->shownText();
+        QVERIFY(message.contains(u'⌖') && message.contains(u'Ⓜ') && message.contains(u'⌀'));
+        const std::vector<SymbolTextRun> runs = symbol_text_runs(message, status->font());
+        QString drawn;
+        for (const SymbolTextRun &run : runs) {
+            const QList<quint32> glyphs =
+                QRawFont::fromFont(run.font).glyphIndexesForString(run.text);
+            QVERIFY2(!glyphs.contains(0u), qPrintable(run.font.family() + ": " + run.text));
+            drawn += run.text;
+        }
+        QCOMPARE(drawn.size(), message.size());
+        QVERIFY(runs.size() > 1);
+        QCOMPARE(QRawFont::fromFont(runs[1].font).familyName(), QStringLiteral("Sorvik"));
     }
 
     // In composite mode the picture's size in pixels, as the clipboard's PNG has it.

@@ -210,6 +210,66 @@ private slots:
         QCOMPARE(name(c->currentIndex()), QStringLiteral("straightness"));
         QCOMPARE(c->currentIndex(), int(stored.indexOf(c->currentText())));
     }
+
+    // Every list's pop-up answers the keys of a plain list: Home and End go
+    // to the first and last item shown, Page Down and Page Up a page on and
+    // back, a letter to the item it starts.
+    void popup_keys_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("page");
+        for (const char *list : {"SymbolCombobox", "Composite", "ToleranceCombobox",
+                                 "ConditionCombobox", "Datum1Combobox", "DatumCond1ComboBox"})
+            QTest::newRow(list) << list << 0;
+        for (const char *list : {"WeldFrontCombo", "WeldTypeCombo", "WeldEndCombo"})
+            QTest::newRow(list) << list << 3;
+        QTest::newRow("FontSizeCombo") << "FontSizeCombo" << 4;
+        QTest::newRow("StandardCombo") << "StandardCombo" << 4;
+    }
+    void popup_keys() {
+        QFETCH(QString, list);
+        QFETCH(int, page);
+        auto *c = form->findChild<QComboBox *>(list);
+        QVERIFY(c);
+        ui.SymbolTabControl->setCurrentIndex(page);
+        c->showPopup();
+        QAbstractItemView *view = c->view();
+        QTRY_VERIFY(view->isVisible());
+        // The rows in the order shown, which grouped lists change.
+        std::vector<std::pair<int, int>> shown; // top, row
+        for (int i = 0; i < c->count(); ++i)
+            shown.emplace_back(view->visualRect(c->model()->index(i, 0)).top(), i);
+        std::sort(shown.begin(), shown.end());
+        const auto place = [&] {
+            const int row = view->currentIndex().row();
+            return int(std::find_if(shown.begin(), shown.end(),
+                                    [row](const auto &s) { return s.second == row; }) -
+                       shown.begin());
+        };
+        const int last = c->count() - 1;
+        view->setCurrentIndex(c->model()->index(shown[1].second, 0));
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(place(), last);
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(place(), 0);
+        QTest::keyClick(view, Qt::Key_PageDown);
+        const int pageOn = place();
+        QVERIFY2(pageOn > 1 || (last == 1 && pageOn == 1), qPrintable(QString::number(pageOn)));
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCOMPARE(place(), 0);
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QVERIFY(place() < last);
+        // Type-ahead: the first letter of an item's text goes to that item.
+        const int target = shown[std::size_t(last)].second;
+        const QString text = c->itemText(target);
+        view->setCurrentIndex(c->model()->index(shown[0].second, 0));
+        QKeyEvent letter(QEvent::KeyPress, 0, Qt::NoModifier, text.left(1));
+        QCoreApplication::sendEvent(view, &letter);
+        // As a plain list's, without regard to case.
+        QCOMPARE(c->itemText(view->currentIndex().row()).left(1).toLower(), text.left(1).toLower());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!view->isVisible());
+    }
 };
 
 QTEST_MAIN(TestSymbolNames)

@@ -72,6 +72,19 @@ private slots:
         QCOMPARE(h.entries()[CalloutHistory::max_entries - 1].callout, QStringLiteral("1"));
         const CalloutHistory read = CalloutHistory::fromText(h.toText());
         QCOMPARE(read.entries(), h.entries());
+
+        // A longer file (an older program's, another writer's) is read as
+        // far as kept, and its favourites wherever they stand.
+        QByteArray text;
+        for (std::size_t i = 0; i < CalloutHistory::max_entries + 3; ++i)
+            text += QByteArray::number(qulonglong(i)) + (i % 2 ? "\\t\n" : "\n");
+        text += "favourite\tlate\t|x|\n";
+        const CalloutHistory longer = CalloutHistory::fromText(text);
+        QCOMPARE(longer.entries().size(), CalloutHistory::max_entries + 1);
+        QCOMPARE(longer.entries()[1].callout, QStringLiteral("1\t"));
+        QCOMPARE(longer.entries()[CalloutHistory::max_entries - 1].callout,
+                 QStringLiteral("999\t"));
+        QCOMPARE(longer.entries().back().name, QStringLiteral("late"));
     }
 
     void file_text_round_trip() {
