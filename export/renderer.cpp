@@ -108,10 +108,15 @@ Overhang overhang(const SizedFont &f, const QString &text) {
     Overhang o;
     if (text.isEmpty() || !f.raw.isValid())
         return o;
+    // The outline's own bounds: the font's glyph metrics are rounded to whole
+    // pixels, which would grow pictures of glyphs that lie inside the box.
+    constexpr qreal within = 1e-3;
     for (quint32 glyph : f.raw.glyphIndexesForString(text)) {
-        const QRectF ink = f.raw.boundingRect(glyph); // from the origin on the baseline, y down
-        o.above = std::max(o.above, static_cast<float>(std::ceil(-ink.top() - f.raw.ascent())));
-        o.below = std::max(o.below, static_cast<float>(std::ceil(ink.bottom() - f.raw.descent())));
+        const QRectF ink = f.raw.pathForGlyph(glyph).boundingRect(); // baseline at 0, y down
+        if (ink.isEmpty())
+            continue;
+        o.above = std::max(o.above, float(std::ceil(-ink.top() - f.raw.ascent() - within)));
+        o.below = std::max(o.below, float(std::ceil(ink.bottom() - f.raw.descent() - within)));
     }
     return o;
 }

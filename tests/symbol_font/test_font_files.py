@@ -227,7 +227,9 @@ class Coverage(unittest.TestCase):
             with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
                 if g["outline"]:
                     self.assertIn(code, self.cmap)
-                    self.assertTrue(self.has_outline(code))
+                    # A blank half column only spaces the text set over it.
+                    blank = g["meaning"].startswith("blank ")
+                    self.assertEqual(self.has_outline(code), not blank)
                 else:
                     self.assertFalse(code in self.cmap and self.has_outline(code))
 
