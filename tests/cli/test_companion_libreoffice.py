@@ -43,7 +43,6 @@ class CompanionsInLibreOffice(unittest.TestCase):
         if SOFFICE is None:
             self.fail("LibreOffice is not installed: install libreoffice-writer-nogui")
         with tempfile.TemporaryDirectory() as tmp:
-            tmp = os.environ.get("KEEP_TMP", tmp)
             home = os.path.join(tmp, "home")
             fonts = os.path.join(home, ".local", "share", "fonts")
             os.makedirs(fonts)

@@ -142,9 +142,10 @@ def target_pieces():
 
 # Surface texture: the first requirement on the line's baseline, the bar a gap
 # above it, the production method over the bar, the second requirement below
-# the first, each row clear of the descenders above it. The long leg rises three letter heights to the bar, the short one
-# 1.4 (the standards' proportions); the lay sign stands right of the long
-# leg's foot, the machining allowance left of the short leg.
+# the first, each row clear of the descenders above it. The long leg rises
+# three letter heights to the bar, the short one 1.4 (the standards'
+# proportions); the lay sign stands right of the long leg's foot, the
+# machining allowance left of the short leg.
 DESCENT = H * 7 / 21  # of g, j, p, q and y below the baseline (Hershey's proportions)
 FIRST_BASE = m.BASELINE
 BAR = FIRST_BASE + H + m.PEN + GAP
