@@ -16,16 +16,16 @@ constexpr char16_t framed_comma = 0xE001;
 // height, which the words and the Extras page compose; the smaller pieces
 // above stay in the font for lines stored with them.
 constexpr char16_t target_left = 0x0250;
-constexpr char16_t target_right = 0xE501;
-constexpr char16_t target_column = 0xE502;
-constexpr char16_t diameter_half_column = 0xE503;
+constexpr char16_t target_right = 0xE801;
+constexpr char16_t target_column = 0xE802;
+constexpr char16_t diameter_half_column = 0xE803;
 constexpr char16_t target_point_cross = 0x0252;
 constexpr char16_t movable_target_left = 0x0251;
-constexpr char16_t size_leader = 0xE506;
-constexpr char16_t target_blank = 0xE507;
+constexpr char16_t size_leader = 0xE806;
+constexpr char16_t target_blank = 0xE807;
 constexpr char16_t surface_any = 0x0253; // then the all-around one, and so on per process
-constexpr char16_t bar_half_column = 0xE556;
-constexpr char16_t surface_blank = 0xE557;
+constexpr char16_t bar_half_column = 0xE856;
+constexpr char16_t surface_blank = 0xE857;
 // The target's circle holds three cells of text in each half.
 constexpr qsizetype circle_cells = 3;
 

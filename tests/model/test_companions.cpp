@@ -135,35 +135,35 @@ private slots:
         // (lower half) centred, each character before the half column its cell
         // starts at.
         QTest::newRow("target in a circle") << "target A1 6"
-                                            << u({0x0250, 0xE503, 0xE52A, 0xE503, 0xE516, 0xE503,
-                                                  0xE521, 0xE503, 0xE503, 0xE503, 0xE501});
+                                            << u({0x0250, 0xE803, 0xE82A, 0xE803, 0xE816, 0xE803,
+                                                  0xE821, 0xE803, 0xE803, 0xE803, 0xE801});
         // A size longer than three cells stands right of the circle on a leader,
         // over blank half columns; the circle keeps its size.
         QTest::newRow("size outside the circle")
             << "target A12 dia 1.5"
-            << u({0x0250, 0xE52A, 0xE503, 0xE503, 0xE521, 0xE503, 0xE503, 0xE522,
-                  0xE503, 0xE503, 0xE501, 0xE506, 0xE51F, 0xE507, 0xE507, 0xE511,
-                  0xE507, 0xE507, 0xE51A, 0xE507, 0xE507, 0xE515, 0xE507, 0xE507});
+            << u({0x0250, 0xE82A, 0xE803, 0xE803, 0xE821, 0xE803, 0xE803, 0xE822,
+                  0xE803, 0xE803, 0xE801, 0xE806, 0xE81F, 0xE807, 0xE807, 0xE811,
+                  0xE807, 0xE807, 0xE81A, 0xE807, 0xE807, 0xE815, 0xE807, 0xE807});
         // A label of four cells widens the circle by two half columns of straight pieces.
         QTest::newRow("widened by a long label")
             << "target AA12 dia 6"
-            << u({0x0250, 0xE52A, 0xE503, 0xE503, 0xE51F, 0xE52A, 0xE503, 0xE502, 0xE516, 0xE521,
-                  0xE502, 0xE503, 0xE522, 0xE503, 0xE503, 0xE501});
+            << u({0x0250, 0xE82A, 0xE803, 0xE803, 0xE81F, 0xE82A, 0xE803, 0xE802, 0xE816, 0xE821,
+                  0xE802, 0xE803, 0xE822, 0xE803, 0xE803, 0xE801});
         // The cross with its leader, then the circle's pointed left end.
         QTest::newRow("movable target point") << "target A1 point movable"
-                                              << u({0x0252, 0x0251, 0xE503, 0xE52A, 0xE503, 0xE503,
-                                                    0xE521, 0xE503, 0xE503, 0xE503, 0xE501});
+                                              << u({0x0252, 0x0251, 0xE803, 0xE82A, 0xE803, 0xE803,
+                                                    0xE821, 0xE803, 0xE803, 0xE803, 0xE801});
         QTest::newRow("basic") << "basic 2,5" << u({0xEB, 0xF0, 0xE001, 0xF3, 0xED});
         // The symbol, the lay sign at the foot of its long leg (no advance), then
         // "Ra 1" in the first row over the bar's half columns, one more than the
         // text needs.
         QTest::newRow("surface") << QStringLiteral("surface removal Ra 1 lay =")
-                                 << u({0x0255, 0xE558, 0xE57B, 0xE556, 0xE556, 0xE584, 0xE556,
-                                       0xE556, 0xE556, 0xE556, 0xE561, 0xE556, 0xE556, 0xE556});
+                                 << u({0x0255, 0xE858, 0xE87B, 0xE856, 0xE856, 0xE884, 0xE856,
+                                       0xE856, 0xE856, 0xE856, 0xE861, 0xE856, 0xE856, 0xE856});
         // The allowance level with the second row, left of the symbol.
         QTest::newRow("surface with allowance, all around")
             << QStringLiteral("surface removal all-around allowance 3")
-            << u({0xE5B3, 0xE557, 0xE557, 0x0256});
+            << u({0xE8B3, 0xE857, 0xE857, 0x0256});
     }
     void composition() {
         QFETCH(QString, callout);
