@@ -5,9 +5,34 @@
 #include "edit_caret.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace design;
+
+namespace {
+
+constexpr int line_pixel_size = 20;
+
+// A line edit shows the font's line box and cuts what reaches beyond it, as
+// the datum target and the surface texture symbol do: such a line is shown
+// smaller and whole (what is pasted keeps the paste size).
+void fit_line(QLineEdit *e) {
+    QFont font = symbol_font(line_pixel_size);
+    const QFontMetricsF metrics(font);
+    const QRectF ink = metrics.tightBoundingRect(e->text());
+    const qreal beyond =
+        std::max({0.0, -ink.top() - metrics.ascent(), ink.bottom() - metrics.descent()});
+    const qreal needed = metrics.ascent() + metrics.descent() + 2 * beyond;
+    const qreal room = e->contentsRect().height() - 4;
+    if (needed > room && room > 0)
+        font.setPixelSize(std::max(8, int(line_pixel_size * room / needed)));
+    if (font.pixelSize() != e->font().pixelSize())
+        e->setFont(font);
+}
+
+} // namespace
 
 LineTabs::LineTabs(QWidget *parent) : TabControl(24, parent) {
     auto *topPage = new QWidget;
@@ -20,10 +45,12 @@ LineTabs::LineTabs(QWidget *parent) : TabControl(24, parent) {
     bottom_ = field(bottomPage, "BottomDisplayEdit", 7, 5, 374, 35, "Bottom line");
     for (Line line : {Line::Top, Line::Bottom}) {
         QLineEdit *e = edit(line);
-        e->setFont(symbol_font(20));
+        e->setFont(symbol_font(line_pixel_size));
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textChanged, this,
-                [this, line](const QString &text) { emit textEdited(line, text); });
+        connect(e, &QLineEdit::textChanged, this, [this, line, e](const QString &text) {
+            fit_line(e);
+            emit textEdited(line, text);
+        });
         // Qt tells of an edit before it tells of the change.
         connect(e, &QLineEdit::textEdited, this, [this, line](const QString &text) {
             emit textEdited(line, text);

@@ -98,6 +98,29 @@ float text_height(const SizedFont &f, const QString &text) {
     return static_cast<float>(f.raw.ascent() + f.raw.descent());
 }
 
+// How far the glyphs of `text` reach above the top and below the bottom of
+// its line box, in logical units rounded up; nothing for glyphs inside it.
+struct Overhang {
+    float above = 0, below = 0;
+};
+
+Overhang overhang(const SizedFont &f, const QString &text) {
+    Overhang o;
+    if (text.isEmpty() || !f.raw.isValid())
+        return o;
+    // The outline's own bounds: the font's glyph metrics are rounded to whole
+    // pixels, which would grow pictures of glyphs that lie inside the box.
+    constexpr qreal within = 1e-3;
+    for (quint32 glyph : f.raw.glyphIndexesForString(text)) {
+        const QRectF ink = f.raw.pathForGlyph(glyph).boundingRect(); // baseline at 0, y down
+        if (ink.isEmpty())
+            continue;
+        o.above = std::max(o.above, float(std::ceil(-ink.top() - f.raw.ascent() - within)));
+        o.below = std::max(o.below, float(std::ceil(ink.bottom() - f.raw.descent() - within)));
+    }
+    return o;
+}
+
 struct Measured {
     RenderLayout layout;
     SizedFont text;
@@ -134,8 +157,19 @@ Measured measure(FontFaces &faces, const RenderInput &in) {
         l.T = text_height(text, in.top.isEmpty() ? in.bottom : in.top);
         e = simple_image_extent(l.Wt, l.Wb, l.T, !in.bottom.isEmpty(), s);
     }
+    // The picture grows by the ink beyond the line boxes, so that nothing is
+    // cut; lines whose glyphs keep inside them are laid out as before. The
+    // composite frame's lines join the two lines' rules, so there the lines
+    // keep their distance.
+    const Overhang top = overhang(text, in.top), bottom = overhang(text, in.bottom);
+    l.above = in.top.isEmpty()
+                  ? std::max(0.0f, std::ceil(bottom.above - (get_bottom_line_y(0, l.T))))
+                  : top.above;
+    l.between =
+        in.top.isEmpty() || in.bottom.isEmpty() || l.composite ? 0 : top.below + bottom.above;
+    l.below = in.bottom.isEmpty() ? top.below : bottom.below;
     l.W = e.W;
-    l.H = e.H;
+    l.H = e.H + (l.above + l.between + l.below) * s;
     return {l, std::move(text), std::move(symbol)};
 }
 
@@ -244,11 +278,12 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     if (qint64(scene.layout.width) * scene.layout.height > limits::picture_area)
         scene.layout.width = scene.layout.height = 0;
     const RenderLayout &l = m.layout;
-    const float top = image_margin;
+    const float top = image_margin + l.above;
     const float x = l.composite ? l.W1 : 0;
     scene.runs += place(faces, m.text, QPointF(x, top), in.top).runs;
     scene.top_runs = scene.runs.size();
-    const qreal bottom_top = shared_rule_top(m.text, top, get_bottom_line_y(top, l.T), in.scale);
+    const qreal bottom_top =
+        shared_rule_top(m.text, top, get_bottom_line_y(top, l.T) + l.between, in.scale);
     scene.runs += place(faces, m.text, QPointF(x, bottom_top), in.bottom).runs;
     scene.bottom_runs = scene.runs.size() - scene.top_runs;
     if (!l.composite)

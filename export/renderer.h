@@ -33,6 +33,9 @@ struct RenderLayout {
     float Wt = 0, Wb = 0;      // widths of the Top and Bottom lines, Wb as measured
     float W = 0, H = 0;        // picture size in device pixels before rounding
     int width = 0, height = 0; // bitmap size in device pixels
+    // Ink beyond the line boxes (the symbols beside a frame at letter height):
+    // above the Top line, between the lines, below the last line.
+    float above = 0, between = 0, below = 0;
 };
 
 // Longest side, in device pixels, of a picture the renderer draws (see work_limits.h).

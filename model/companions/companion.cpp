@@ -11,15 +11,21 @@ using symbols::Family;
 
 constexpr char16_t filled_leader = 0xE300;
 constexpr char16_t open_leader = 0xE301;
-constexpr char16_t target_left = 0xE302;
-constexpr char16_t target_right = 0xE303;
-constexpr char16_t target_column = 0xE304;
-constexpr char16_t diameter_half_column = 0xE305;
-constexpr char16_t surface_any = 0xE308; // then the all-around one, and so on per process
-constexpr char16_t bar_half_column = 0xE30E;
 constexpr char16_t framed_comma = 0xE001;
-constexpr char16_t target_point_cross = 0xE3F2;
-constexpr char16_t movable_target_left = 0xE3F3;
+// The datum target and the surface texture symbol at the drawing's letter
+// height, which the words and the Extras page compose; the smaller pieces
+// above stay in the font for lines stored with them.
+constexpr char16_t target_left = 0x0250;
+constexpr char16_t target_right = 0xE801;
+constexpr char16_t target_column = 0xE802;
+constexpr char16_t diameter_half_column = 0xE803;
+constexpr char16_t target_point_cross = 0x0252;
+constexpr char16_t movable_target_left = 0x0251;
+constexpr char16_t size_leader = 0xE806;
+constexpr char16_t target_blank = 0xE807;
+constexpr char16_t surface_any = 0x0253; // then the all-around one, and so on per process
+constexpr char16_t bar_half_column = 0xE856;
+constexpr char16_t surface_blank = 0xE857;
 // The target's circle holds three cells of text in each half.
 constexpr qsizetype circle_cells = 3;
 
@@ -85,21 +91,29 @@ QString target_size(const DatumTarget &t) {
 }
 
 QString compose(const DatumTarget &t) {
-    const QString upper = target_size(t);
-    const QString lower = t.letters + t.number;
-    const qsizetype n = std::max({circle_cells, upper.size(), lower.size()});
+    const QString size = target_size(t);
+    const QString label = t.letters + t.number;
+    // A size longer than the circle holds stands outside it on a leader, as the
+    // standards draw it; a long label widens the circle, as nothing else can hold it.
+    const bool outside = size.size() > circle_cells;
+    const QString upper = outside ? QString() : size;
+    const qsizetype n = std::max({circle_cells, upper.size(), label.size()});
     // Three half columns of bare diameter on either side keep the text inside the circle's
     // ends; a wider text widens the circle by straight pieces between them.
     const QString columns = repeated(diameter_half_column, 3) +
                             repeated(target_column, 2 * n - 2 * circle_cells) +
                             repeated(diameter_half_column, 3);
     // Centred in each half: a text of k cells starts n - k half columns in.
-    return (t.point ? QString(QChar(target_point_cross)) : QString()) +
-           QChar(t.movable ? movable_target_left : target_left) +
-           cells({{Family::small_text_upper, upper, n - upper.size()},
-                  {Family::small_text_lower, lower, n - lower.size()}},
-                 columns) +
-           QChar(target_right);
+    QString out = (t.point ? QString(QChar(target_point_cross)) : QString()) +
+                  QChar(t.movable ? movable_target_left : target_left) +
+                  cells({{Family::target_text_upper, upper, n - upper.size()},
+                         {Family::target_text_lower, label, n - label.size()}},
+                        columns) +
+                  QChar(target_right);
+    if (outside)
+        out += QChar(size_leader) +
+               cells({{Family::target_text_upper, size}}, repeated(target_blank, 2 * size.size()));
+    return out;
 }
 
 QString compose(const BasicDimension &b) {
@@ -128,22 +142,21 @@ QString requirement_text(const SurfaceRequirement &r) {
 QString compose(const SurfaceTexture &t) {
     const QString first =
         t.requirements.size() > 0 ? requirement_text(t.requirements[0]) : QString();
-    QString second = t.requirements.size() > 1 ? requirement_text(t.requirements[1]) : QString();
-    // The lay sign ends the lower row.
-    if (!t.lay.isEmpty())
-        second = second.isEmpty() ? t.lay : second + u' ' + t.lay;
+    const QString second =
+        t.requirements.size() > 1 ? requirement_text(t.requirements[1]) : QString();
     const qsizetype n = std::max({first.size(), second.size(), t.method.size()});
 
-    // The machining allowance stands left of the symbol, in the lower row, a
-    // character a space.
-    QString out;
-    for (QChar c : t.allowance)
-        out += small(Family::small_text_lower, c) + u' ';
+    // The machining allowance stands left of the symbol, level with the second row.
+    QString out = cells({{Family::surface_text_second, t.allowance}},
+                        repeated(surface_blank, 2 * t.allowance.size()));
     out += QChar(surface_any + 2 * int(t.process) + (t.all_around ? 1 : 0));
+    // The lay sign stands at the foot of the long leg; it has no advance.
+    if (!t.lay.isEmpty())
+        out += small(Family::surface_texture_lettered, t.lay[0]);
     if (n > 0)
-        out += cells({{Family::small_text_above, t.method},
-                      {Family::small_text_upper, first},
-                      {Family::small_text_lower, second}},
+        out += cells({{Family::surface_text_above, t.method},
+                      {Family::surface_text_first, first},
+                      {Family::surface_text_second, second}},
                      repeated(bar_half_column, 2 * n + 1));
     return out;
 }

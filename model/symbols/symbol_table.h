@@ -50,6 +50,13 @@ enum class Family : std::uint8_t {
     small_text_upper,
     small_text_lower,
     small_text_above,
+    datum_target_lettered, // the datum target and surface texture at the drawing's letter height
+    target_text_upper,
+    target_text_lower,
+    surface_texture_lettered,
+    surface_text_first,
+    surface_text_second,
+    surface_text_above,
     weld_places,      // the weld symbol's place on the line and the dashed line's pieces
     weld_marks_above, // one side's weld and supplementary symbols, drawn over the place
     weld_marks_below,

@@ -12,8 +12,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 #include <QTextOption>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -107,9 +110,26 @@ int main(int argc, char **argv) {
         p.setPen(QColor(225, 225, 225));
         p.drawRect(x, y, cell_w - 4, cell_h - 4);
         const QString s(QChar(e.code));
-        const qreal adv = QFontMetricsF(symbol).horizontalAdvance(s);
+        const QFontMetricsF fm(symbol);
+        const qreal adv = fm.horizontalAdvance(s);
         const qreal baseline = y + pixels * 1.05;
-        draw_glyphs(p, symbol, x + (cell_w - 4 - adv) / 2, baseline, s, true);
+        const QRawFont raw = QRawFont::fromFont(symbol);
+        const QList<quint32> index = raw.glyphIndexesForString(s);
+        const QRectF ink = index.isEmpty() ? QRectF() : raw.pathForGlyph(index[0]).boundingRect();
+        if (ink.height() > 0 && (ink.top() < -fm.ascent() || ink.bottom() > fm.descent())) {
+            // The symbols beside a frame at letter height reach beyond the line
+            // box: drawn smaller where needed, their ink centred in the cell.
+            QFont small = symbol;
+            const qreal box = fm.ascent() + fm.descent();
+            const qreal k = std::min(1.0, box / ink.height());
+            small.setPixelSize(std::max(1, int(pixels * k)));
+            const QRectF in(ink.topLeft() * k, ink.size() * k);
+            const qreal middle = baseline - fm.ascent() + box / 2;
+            draw_glyphs(p, small, x + (cell_w - 4 - in.width()) / 2 - in.left(),
+                        middle - (in.top() + in.bottom()) / 2, s, false);
+        } else {
+            draw_glyphs(p, symbol, x + (cell_w - 4 - adv) / 2, baseline, s, true);
+        }
         p.setFont(label);
         p.setPen(QColor(40, 40, 40));
         const QRectF text_box(x + 4, y + cell_h - 44, cell_w - 12, 38);

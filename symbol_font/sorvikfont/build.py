@@ -11,14 +11,14 @@ from fontTools.ttLib.tables.O_S_2f_2 import Panose
 
 from . import metrics as m
 from . import hinting, names, union
-from .families import (ascii, characteristics, companions, dimensioning, frame_entries, frames,
-                       framed_text, modifiers, other_shapes, surface, units, weld_ends, weld_sides,
-                       weld_placed, weld_text, weld_types)
+from .families import (ascii, characteristics, companions, companions_lettered, dimensioning,
+                       frame_entries, frames, framed_text, modifiers, other_shapes, surface, units,
+                       weld_ends, weld_sides, weld_placed, weld_text, weld_types)
 
 # The families drawn for the code map's code points, keyed by family and meaning.
 FAMILIES = (frames, characteristics, modifiers, framed_text, dimensioning, other_shapes, units,
             surface, weld_ends, weld_types, weld_text, companions, frame_entries, weld_sides,
-            weld_placed)
+            weld_placed, companions_lettered)
 
 # 2026-01-01 00:00 UTC, unless SOURCE_DATE_EPOCH says otherwise.
 DEFAULT_EPOCH = 1767225600
@@ -132,8 +132,13 @@ def build(manifest, epoch=None):
         metrics[name] = (metrics[name][0], getattr(glyf[name], "xMin", 0))
     fb.setupHorizontalMetrics(metrics)
 
-    y_max = max(getattr(glyf[n], "yMax", 0) for n in order)
-    y_min = min(getattr(glyf[n], "yMin", 0) for n in order)
+    # The line box is the frames'; only the symbols beside a frame drawn at
+    # letter height reach beyond it, and the programs that draw them measure
+    # their ink (symbol_font/README.md, The line box).
+    boxed = [".notdef"] + [glyph_name(c) for c, g in glyphs.items()
+                           if g.family not in companions_lettered.TALL_FAMILIES]
+    y_max = max(getattr(glyf[n], "yMax", 0) for n in boxed)
+    y_min = min(getattr(glyf[n], "yMin", 0) for n in boxed)
     ascent, descent = m.ASCENDER, m.DESCENDER
     if y_max > ascent or -y_min > descent:
         raise ValueError(f"glyphs reach y = {y_min} ... {y_max}, beyond the line box")

@@ -1,5 +1,6 @@
 // The Extras page, where the symbols beside a frame are built: its fields and
 // quick entry announce one value, and the window puts it in the Top line.
+#include "bundled_font.h"
 #include "companion_page.h"
 #include "companion_text.h"
 #include "main_window.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,7 @@ private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
         qputenv("HOME", home.path().toLocal8Bit());
+        QVERIFY(register_bundled_font(QCoreApplication::applicationDirPath()));
     }
 
     // Each field, as typed or clicked, gives the companion its words read back.
@@ -135,6 +138,24 @@ private slots:
         surface->setText(QStringLiteral("surface removal Ra 32 uin"));
         QTest::keyClick(surface, Qt::Key_Return);
         QVERIFY(child<QLabel>(form, "CompanionFindings")->toolTip().isEmpty());
+        // The symbol reaches beyond the font's line box, which the line edit
+        // centres and cuts at its height: it is shown smaller and whole; a
+        // frame again at the line's own size.
+        auto *top = child<QLineEdit>(form, "TopDisplayEdit");
+        const auto shown_whole = [top] {
+            const QFontMetricsF m(top->font());
+            const QRectF ink = m.tightBoundingRect(top->text());
+            const qreal beyond = std::max(-ink.top() - m.ascent(), ink.bottom() - m.descent());
+            return m.ascent() + m.descent() + 2 * beyond <= top->contentsRect().height();
+        };
+        QVERIFY(top->font().pixelSize() < 20);
+        QVERIFY(shown_whole());
+        entry->setText(QStringLiteral("pos dia .005 M | A"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(top->font().pixelSize(), 20);
+        QVERIFY(shown_whole());
+        surface->setText(QStringLiteral("surface removal Ra 32 uin"));
+        QTest::keyClick(surface, Qt::Key_Return);
         child<QComboBox>(form, "StandardCombo")->setCurrentIndex(1);
         QVERIFY(child<QLabel>(form, "CompanionFindings")->toolTip().contains(u"microinches"));
 

@@ -15,7 +15,8 @@ PROGRAM = None
 
 # name, callout, shape: "box" (a basic dimension), "leader" (a datum feature
 # symbol), "circle" (a datum target: two halves), "point" (a target point's
-# cross led to the circle), "movable" (the circle coming to a point), "surface".
+# cross led to the circle), "movable" (the circle coming to a point), "sized" (a
+# circle whose size stands right of it on a leader), "surface".
 EXAMPLES = [
     ("datum_a", "datum A", "leader"),
     ("datum_c_open", "datum C open", "leader"),
@@ -24,9 +25,10 @@ EXAMPLES = [
     ("datum_w_open", "datum W open", "leader"),
     ("target_a1", "target A1", "circle"),
     ("target_a1_dia6", "target A1 dia 6", "circle"),
-    ("target_b2_dia12_5", "target B2 dia 12.5", "circle"),
-    ("target_c3_area", "target C3 10x20", "circle"),
-    ("target_a12_wide", "target A12 dia 125.5", "circle"),
+    ("target_b2_dia12_5", "target B2 dia 12.5", "sized"),
+    ("target_c3_area", "target C3 10x20", "sized"),
+    ("target_a12_wide", "target A12 dia 125.5", "sized"),
+    ("target_aa12_label", "target AA12 dia 6", "circle"),
     ("target_d4_area", "target D4 5x5", "circle"),
     ("target_b10", "target B10 dia 3", "circle"),
     ("target_a1_point", "target A1 point", "point"),
@@ -180,10 +182,17 @@ class CompanionPictures(unittest.TestCase):
                     # circle's inside is most of the shape.
                     inside = [r for r in regions if len(r) >= 0.3 * len(regions[0])] \
                         if regions else []
-                    halves = shape in ("circle", "point", "movable")
+                    halves = shape in ("circle", "point", "movable", "sized")
                     self.assertEqual(len(inside), 2 if halves else 1)
                     least = 0.15 if shape in ("leader", "point") else 0.3
-                    self.assertGreater(sum(map(len, inside)), least * (x1 - x0) * (y1 - y0))
+                    # A circle's box is its diameter squared, whatever stands beside it.
+                    width = y1 - y0 if halves else x1 - x0
+                    self.assertGreater(sum(map(len, inside)), least * width * (y1 - y0))
+                    if shape == "sized":
+                        # The upper half is empty; the size stands right of the circle.
+                        upper = min(inside, key=lambda r: min(y for _, y in r))
+                        self.assertIsNone(p.text_offset(upper))
+                        self.assertGreater(x1 - x0, 1.8 * (y1 - y0))
                     # A pointed half is wider than the round circle its text is centred in.
                     for region in [] if shape in ("point", "movable") else inside:
                         offset = p.text_offset(region)
@@ -196,10 +205,130 @@ class CompanionPictures(unittest.TestCase):
                 with self.subTest(fmt=fmt, callout=callout):
                     p = pictures[name]
                     length, lightest = p.longest_line()
-                    x0, _, x1, _ = p.bbox()
-                    if shape in ("circle", "point", "movable", "box", "surface"):
+                    x0, y0, x1, y1 = p.bbox()
+                    if shape in ("circle", "point", "movable", "sized"):
+                        self.assertGreater(length, 0.9 * (y1 - y0))  # the diameter
+                    elif shape in ("box", "surface"):
                         self.assertGreater(length, 0.4 * (x1 - x0))
                     self.assertGreater(lightest, 0.8)
+
+
+def components(picture):
+    """Connected areas of ink, 8-connected, each as its bounding box
+    (x0, y0, x1, y1), largest area of ink first."""
+    seen = [False] * (picture.w * picture.h)
+    out = []
+    for start in range(picture.w * picture.h):
+        if seen[start] or picture.dark[start] < INK:
+            continue
+        seen[start] = True
+        todo, box, count = [start], [picture.w, picture.h, 0, 0], 0
+        while todo:
+            i = todo.pop()
+            x, y = i % picture.w, i // picture.w
+            box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+            count += 1
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    nx, ny = x + dx, y + dy
+                    j = ny * picture.w + nx
+                    if 0 <= nx < picture.w and 0 <= ny < picture.h and not seen[j] \
+                            and picture.dark[j] >= INK:
+                        seen[j] = True
+                        todo.append(j)
+        out.append((count, tuple(box)))
+    return [box for _, box in sorted(out, reverse=True)]
+
+
+def character_height(picture):
+    """The tallest character's ink height in pixels: every connected area but
+    the largest (the frame, the circle or the symbol) is a character or a
+    sign beside the text."""
+    return max(y1 - y0 + 1 for x0, y0, x1, y1 in components(picture)[1:])
+
+
+# A frame's digits against a datum target's and a surface texture's text: the
+# straightness sign is a flat line, so the tallest character of each is a digit
+# or a capital, and the lay sign is no taller than a capital.
+MEASURED = [("frame", "str 0.8 | A"), ("target", "target A1 dia 8"),
+            ("surface", "surface removal Ra 0.8 Rz 6.3 lay ⊥")]
+
+
+def draw_measured(folder, fmt, size):
+    batch = Path(folder) / f"measured{size}.txt"
+    batch.write_text("".join(f"{name}\t{callout}\n" for name, callout in MEASURED),
+                     encoding="utf-8")
+    out = Path(folder) / f"measured{size}{fmt}"
+    subprocess.run([PROGRAM, "render", "--batch", str(batch), "--outdir", str(out), "--format",
+                    fmt, "--size", str(size)], check=True)
+    pictures = {}
+    for name, _ in MEASURED:
+        if fmt == "png":
+            pictures[name] = Picture(Image.open(out / f"{name}.png"))
+        else:
+            png = out / f"{name}.svg.png"
+            subprocess.run(["rsvg-convert", "-o", str(png), str(out / f"{name}.svg")],
+                           check=True, timeout=60)
+            pictures[name] = Picture(Image.open(png))
+    return pictures
+
+
+class LetterHeight(unittest.TestCase):
+    """The text of a datum target and of a surface texture symbol is written at
+    the drawing's letter height, as a frame's is: at least 0.8 of a frame's
+    digit height at the same paste size, in the PNG and in the SVG; and the
+    picture holds the whole symbol, however far it reaches beyond the line."""
+
+    def test_text_as_tall_as_a_frame_and_nothing_cut(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for size in (24, 48):
+                for fmt in ("png", "svg"):
+                    pictures = draw_measured(folder, fmt, size)
+                    frame = character_height(pictures["frame"])
+                    self.assertGreater(frame, 0.5 * size)  # the digits were found
+                    for name in ("target", "surface"):
+                        with self.subTest(size=size, fmt=fmt, symbol=name):
+                            p = pictures[name]
+                            ratio = character_height(p) / frame
+                            print(f"size {size} {fmt} {name}: {character_height(p)} px "
+                                  f"against the frame's {frame} px ({ratio:.2f})")
+                            self.assertGreaterEqual(ratio, 0.8)
+                            x0, y0, x1, y1 = p.bbox()
+                            self.assertTrue(x0 > 0 and y0 > 0 and x1 < p.w - 1 and y1 < p.h - 1,
+                                            f"ink at the picture's edge: {(x0, y0, x1, y1)} "
+                                            f"in {p.w} x {p.h}")
+
+
+    def test_lay_sign_at_the_foot_of_the_long_leg(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for fmt in ("png", "svg"):
+                with self.subTest(fmt=fmt):
+                    p = draw_measured(folder, fmt, 48)["surface"]
+                    boxes = components(p)
+                    symbol = boxes[0]
+                    start, _ = bar_start(p)
+                    # Left of where the bar starts only the lay sign stands, its
+                    # foot level with the symbol's.
+                    left = [b for b in boxes[1:] if b[2] < start]
+                    self.assertEqual(len(left), 1)
+                    self.assertGreater(left[0][0], symbol[0])
+                    self.assertLessEqual(symbol[3] - left[0][3], 2)
+
+
+def bar_start(picture):
+    """Where the longest run of ink along a row starts, and its row."""
+    best = (0, 0, 0)
+    for y in range(picture.h):
+        x = 0
+        while x < picture.w:
+            if picture.dark[y * picture.w + x] >= INK:
+                begin = x
+                while x < picture.w and picture.dark[y * picture.w + x] >= INK:
+                    x += 1
+                best = max(best, (x - begin, begin, y))
+            else:
+                x += 1
+    return best[1], best[2]
 
 
 class CompanionCommands(unittest.TestCase):

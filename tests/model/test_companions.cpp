@@ -131,29 +131,39 @@ private slots:
         // Leader, frame's left end, framed A, right end.
         QTest::newRow("datum feature") << "datum A" << u({0xE300, 0xEB, 0xC0, 0xED});
         QTest::newRow("open triangle") << "datum B open" << u({0xE301, 0xEB, 0xC1, 0xED});
-        // A circle of three cells: "6" (upper row) and "A1" (lower row) centred,
-        // each character before the half column its cell starts at.
+        // A circle of three cells at letter height: "6" (upper half) and "A1"
+        // (lower half) centred, each character before the half column its cell
+        // starts at.
         QTest::newRow("target in a circle") << "target A1 6"
-                                            << u({0xE302, 0xE305, 0xE36A, 0xE305, 0xE316, 0xE305,
-                                                  0xE361, 0xE305, 0xE305, 0xE305, 0xE303});
-        // Four cells: the circle widened by two half columns of straight pieces.
-        QTest::newRow("widened target")
+                                            << u({0x0250, 0xE803, 0xE82A, 0xE803, 0xE816, 0xE803,
+                                                  0xE821, 0xE803, 0xE803, 0xE803, 0xE801});
+        // A size longer than three cells stands right of the circle on a leader,
+        // over blank half columns; the circle keeps its size.
+        QTest::newRow("size outside the circle")
             << "target A12 dia 1.5"
-            << u({0xE302, 0xE355, 0xE305, 0xE36A, 0xE305, 0xE311, 0xE305, 0xE361, 0xE304, 0xE34E,
-                  0xE304, 0xE362, 0xE305, 0xE315, 0xE305, 0xE305, 0xE303});
+            << u({0x0250, 0xE82A, 0xE803, 0xE803, 0xE821, 0xE803, 0xE803, 0xE822,
+                  0xE803, 0xE803, 0xE801, 0xE806, 0xE81F, 0xE807, 0xE807, 0xE811,
+                  0xE807, 0xE807, 0xE81A, 0xE807, 0xE807, 0xE815, 0xE807, 0xE807});
+        // A label of four cells widens the circle by two half columns of straight pieces.
+        QTest::newRow("widened by a long label")
+            << "target AA12 dia 6"
+            << u({0x0250, 0xE82A, 0xE803, 0xE803, 0xE81F, 0xE82A, 0xE803, 0xE802, 0xE816, 0xE821,
+                  0xE802, 0xE803, 0xE822, 0xE803, 0xE803, 0xE801});
         // The cross with its leader, then the circle's pointed left end.
         QTest::newRow("movable target point") << "target A1 point movable"
-                                              << u({0xE3F2, 0xE3F3, 0xE305, 0xE36A, 0xE305, 0xE305,
-                                                    0xE361, 0xE305, 0xE305, 0xE305, 0xE303});
+                                              << u({0x0252, 0x0251, 0xE803, 0xE82A, 0xE803, 0xE803,
+                                                    0xE821, 0xE803, 0xE803, 0xE803, 0xE801});
         QTest::newRow("basic") << "basic 2,5" << u({0xEB, 0xF0, 0xE001, 0xF3, 0xED});
-        // The symbol, then "Ra 1" in the upper row and the lay sign in the lower
-        // one over the bar's half columns, one more than the text needs.
+        // The symbol, the lay sign at the foot of its long leg (no advance), then
+        // "Ra 1" in the first row over the bar's half columns, one more than the
+        // text needs.
         QTest::newRow("surface") << QStringLiteral("surface removal Ra 1 lay =")
-                                 << u({0xE30A, 0xE32B, 0xE3A2, 0xE30E, 0xE30E, 0xE334, 0xE30E,
-                                       0xE30E, 0xE30E, 0xE30E, 0xE311, 0xE30E, 0xE30E, 0xE30E});
+                                 << u({0x0255, 0xE858, 0xE87B, 0xE856, 0xE856, 0xE884, 0xE856,
+                                       0xE856, 0xE856, 0xE856, 0xE861, 0xE856, 0xE856, 0xE856});
+        // The allowance level with the second row, left of the symbol.
         QTest::newRow("surface with allowance, all around")
             << QStringLiteral("surface removal all-around allowance 3")
-            << u({0xE363, 0x20, 0xE30B});
+            << u({0xE8B3, 0xE857, 0xE857, 0x0256});
     }
     void composition() {
         QFETCH(QString, callout);

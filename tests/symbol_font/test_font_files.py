@@ -33,6 +33,12 @@ FREE_FAMILIES = {
     "Free-standing characteristics", "Free-standing modifiers",
     "Free-standing dimensioning signs", "Free-standing other shapes", "Units", "Surface texture",
 }
+TALL_FAMILIES = {
+    "Datum target at letter height", "Datum target text, upper half",
+    "Datum target text, lower half", "Surface texture at letter height",
+    "Surface texture text, first row", "Surface texture text, second row",
+    "Surface texture text, above the bar",
+}
 WELD_FAMILIES = {"Weld types", "Weld text, above", "Weld text, below", "Weld space"}
 # The weld glyphs that carry the line beside those: the weld symbol's place,
 # the dashed line's pieces, the dimensions' letters and signs.
@@ -141,10 +147,14 @@ class FontFiles(unittest.TestCase):
             self.assertTrue(get(14).startswith("https://"))
 
     def test_vertical_metrics_hold_every_glyph(self):
+        # All but the datum target and surface texture drawn at letter height,
+        # which reach beyond the frames' line box (the picture measures them).
         font = load("sorvik.ttf")
         glyf, hhea, os2 = font["glyf"], font["hhea"], font["OS/2"]
-        y_max = max(getattr(glyf[n], "yMax", 0) for n in font.getGlyphOrder())
-        y_min = min(getattr(glyf[n], "yMin", 0) for n in font.getGlyphOrder())
+        tall = {build.glyph_name(g["code"]) for g in by_family(TALL_FAMILIES)}
+        boxed = [n for n in font.getGlyphOrder() if n not in tall]
+        y_max = max(getattr(glyf[n], "yMax", 0) for n in boxed)
+        y_min = min(getattr(glyf[n], "yMin", 0) for n in boxed)
         for ascent, descent in ((hhea.ascent, -hhea.descent),
                                 (os2.usWinAscent, os2.usWinDescent),
                                 (os2.sTypoAscender, -os2.sTypoDescender)):
@@ -217,7 +227,9 @@ class Coverage(unittest.TestCase):
             with self.subTest(code=f"U+{code:04X}", meaning=g["meaning"]):
                 if g["outline"]:
                     self.assertIn(code, self.cmap)
-                    self.assertTrue(self.has_outline(code))
+                    # A blank half column only spaces the text set over it.
+                    blank = g["meaning"].startswith("blank ")
+                    self.assertEqual(self.has_outline(code), not blank)
                 else:
                     self.assertFalse(code in self.cmap and self.has_outline(code))
 

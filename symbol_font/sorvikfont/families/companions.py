@@ -67,17 +67,17 @@ def _drawn_sign(ch, base, cap):
     raise KeyError(ch)
 
 
-def small_char(ch, base, cap, top=None):
+def small_char(ch, base, cap, top=None, cell=CELL):
     """The character centred in a cell starting at x = 0; wide letters are
     narrowed to keep clear of their neighbours, and a sign reaching above
     `top` is pressed down to it."""
     contours = _drawn_sign(ch, base, cap) if ch in "⊥×⌀µ" else hershey.letter(ch, 0, base, cap)
     o = draw.Outline().add(contours)
     x0, y0, x1, y1 = o.bounds()
-    room = CELL - 2 * m.PEN
+    room = cell - 2 * m.PEN
     k = min(1.0, room / (x1 - x0))
     ky = 1.0 if top is None or y1 <= top else (top - y0) / (y1 - y0)
-    return o.transformed(lambda x, y: (CELL / 2 + (x - (x0 + x1) / 2) * k,
+    return o.transformed(lambda x, y: (cell / 2 + (x - (x0 + x1) / 2) * k,
                                        y0 + (y - y0) * ky)).contours
 
 
