@@ -295,11 +295,9 @@ QByteArray PictureDxfWriter::write(const SymbolScene &scene, const DxfOptions &o
             covered |= kept->bounds.translated(positions[i]);
         }
     }
-    for (const FrameLine &line : scene.lines) {
-        const qreal half = line.width / 2;
-        covered |=
-            QRectF(line.at.p1(), line.at.p2()).normalized().adjusted(-half, -half, half, half);
-    }
+    // A line's extent is its centre line's, as CAD programs count it.
+    for (const FrameLine &line : scene.lines)
+        covered |= QRectF(line.at.p1(), line.at.p2()).normalized();
     if (covered.isEmpty())
         return {};
 

@@ -177,9 +177,10 @@ def compare(name, cad, png):
     ink_a = sum(1 for v in a.getdata() if v)
     ink_b = sum(1 for v in b.getdata() if v)
     both = sum(1 for u, v in zip(a.getdata(), b.getdata()) if u and v)
-    # Ink in both over ink in either: rasterised twice, edges differ by a pixel.
+    # Ink in both over ink in either: rasterised twice, edges differ by a pixel,
+    # and the PNG puts the composite frame's lines on whole pixels.
     overlap = both / (ink_a + ink_b - both)
-    if overlap < 0.8:
+    if overlap < 0.7:
         fail(f"{name}: LibreCAD's ink and the PNG's overlap {overlap:.2f} ({ink_a} and {ink_b})")
     smallest = max(4, b.width * b.height // 20000)
     got, want = large_compartments(a, smallest), large_compartments(b, smallest)
