@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -144,7 +145,8 @@ private slots:
     void saves_dxf() {
         drive::build_composite_frame(ui);
         const QString path = temp.filePath(QStringLiteral("frame.Dxf"));
-        const QString settings = QDir(qEnvironmentVariable("HOME")).filePath("SorvikWizard.ini");
+        const QString settings = form->settingsPath();
+        QDir().mkpath(QFileInfo(settings).absolutePath());
         QFile::remove(settings);
         save_as(path);
         QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(u'|')));
