@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <unistd.h>
@@ -162,6 +163,18 @@ private slots:
         save_as(path);
         const QByteArray mm = read_file(path);
         QVERIFY(mm.contains("$INSUNITS\n70\n4\n") && mm.contains("$MEASUREMENT\n70\n1\n"));
+        // As a CAD program reads it: ezdxf's audit finds nothing to fix.
+        QProcess audit;
+        audit.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys, ezdxf\n"
+                                    "a = ezdxf.readfile(sys.argv[1]).audit()\n"
+                                    "print([str(e.message) for e in a.errors + a.fixes])\n"
+                                    "sys.exit(1 if a.errors or a.fixes else 0)"),
+                     path});
+        QVERIFY(audit.waitForFinished(60000));
+        QVERIFY2(audit.exitStatus() == QProcess::NormalExit && audit.exitCode() == 0,
+                 audit.readAll().constData());
         // The same drawing, 5 mm letters against 0.12 inch ones.
         const auto height = [](const QByteArray &dxf) {
             const qsizetype at = dxf.indexOf("$EXTMAX\n10\n");
