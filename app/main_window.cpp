@@ -446,10 +446,14 @@ QString MainWindow::settingsPath() const {
 // A file that cannot be written never keeps the program from closing.
 bool MainWindow::saveSettings() {
     QString error;
-    if (save_settings(
-            settingsPath(),
-            {document_.pasteSize(), document_.compositeMode(), standard_, stayOnTop_->isChecked()},
-            &error))
+    if (save_settings(settingsPath(),
+                      {document_.pasteSize(),
+                       document_.compositeMode(),
+                       standard_,
+                       stayOnTop_->isChecked(),
+                       0,
+                       {}},
+                      &error))
         return true;
     qWarning().noquote()
         << QStringLiteral("Sorvik Wizard: settings not saved to %1: %2").arg(settingsPath(), error);
@@ -633,7 +637,18 @@ void MainWindow::savePicture() {
         return;
     const RenderInput in = picture_input(document_, lines_->edit(Line::Top)->font(),
                                          float(devicePixelRatioF()), document_.compositeMode());
-    const QString reason = save_picture_file(path, in, publisher_.renderer());
+    // A DXF drawing's letter height: the settings file's, else the standard's.
+    DxfOptions dxf;
+    const Settings kept = load_settings(settingsPath());
+    dxf.unit = kept.letter_height > 0
+                   ? (kept.letter_unit == u"mm" ? DrawingUnit::mm : DrawingUnit::inch)
+               : standard_ == check::Standard::Iso1101 ? DrawingUnit::mm
+                                                       : DrawingUnit::inch;
+    dxf.letter_height =
+        kept.letter_height > 0 ? kept.letter_height : default_letter_height(dxf.unit);
+    if (document_.compositeMode())
+        dxf.layer = QStringLiteral("COMPOSITE-FRAME");
+    const QString reason = save_picture_file(path, in, publisher_.renderer(), dxf);
     if (!reason.isEmpty())
         dialogs_->message(this, message_box_text({QStringLiteral("The picture was not saved."),
                                                   QDir::toNativeSeparators(path) +

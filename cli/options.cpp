@@ -14,9 +14,10 @@ const QStringList subcommands = {QStringLiteral("render"), QStringLiteral("check
 
 const char *const usage_text = R"(Usage:
   sorvik-wizard                 start the window
-  sorvik-wizard render [--format text|unicode|html|svg|png|json] [--size PT] [--scale N]
-                       [-o FILE] CALLOUT
-  sorvik-wizard render --batch FILE --outdir DIR [--format svg|png] [--size PT] [--scale N]
+  sorvik-wizard render [--format text|unicode|html|svg|png|dxf|json] [--size PT] [--scale N]
+                       [--height H] [--units mm|in] [-o FILE] CALLOUT
+  sorvik-wizard render --batch FILE --outdir DIR [--format svg|png|dxf] [--size PT]
+                       [--scale N] [--height H] [--units mm|in]
   sorvik-wizard check [--standard asme|iso] CALLOUT...
   sorvik-wizard check [--standard asme|iso] --batch FILE
   sorvik-wizard history [--file FILE] [--add CALLOUT [--name NAME]]
@@ -33,6 +34,9 @@ Beside a frame: "datum A", "target A1 dia 6", "basic 25.4",
 
 --size PT     paste size in whole points, 1 to 1000 (36 by default)
 --scale N     canvas scale, 1 to 16, fractions allowed (1 by default)
+--height H    dxf: the letter height in the drawing's unit (0.12 in, or 3.5 mm
+              with --units mm, by default)
+--units U     dxf: the drawing's unit, mm or in (in by default)
 -o FILE       the file to write; "-" is standard output. A link is followed and
               its target replaced, a pipe or device written to, a folder refused.
               png is not written to a terminal unless -o is given.
@@ -52,7 +56,7 @@ could not be read or written.
 
 namespace {
 
-constexpr const char *format_names[] = {"text", "unicode", "html", "json", "svg", "png"};
+constexpr const char *format_names[] = {"text", "unicode", "html", "json", "svg", "png", "dxf"};
 
 std::optional<Format> format_named(const QString &word) {
     for (int n = 0; n < int(std::size(format_names)); ++n)
@@ -71,10 +75,12 @@ struct OptionTable {
     QCommandLineOption batch{QStringLiteral("batch"), {}, QStringLiteral("FILE")};
     QCommandLineOption outdir{QStringLiteral("outdir"), {}, QStringLiteral("DIR")};
     QCommandLineOption standard{QStringLiteral("standard"), {}, QStringLiteral("asme|iso")};
+    QCommandLineOption height{QStringLiteral("height"), {}, QStringLiteral("H")};
+    QCommandLineOption units{QStringLiteral("units"), {}, QStringLiteral("mm|in")};
 
     QList<QCommandLineOption> of(const QString &command) const {
         if (command == u"render")
-            return {format, size, scale, output, batch, outdir};
+            return {format, size, scale, output, batch, outdir, height, units};
         return {standard, batch};
     }
 };
@@ -138,7 +144,7 @@ std::optional<Options> read_options(const QStringList &args) {
         const auto known = format_named(word);
         if (!known) {
             err() << "sorvik-wizard: unknown format \"" << shown(word)
-                  << "\": text, unicode, html, json, svg or png\n";
+                  << "\": text, unicode, html, json, svg, png or dxf\n";
             return std::nullopt;
         }
         o.format = *known;
@@ -156,6 +162,29 @@ std::optional<Options> read_options(const QStringList &args) {
         if (!n)
             return std::nullopt;
         o.scale = float(*n);
+    }
+    if (parser.isSet(table.units)) {
+        const QString v = parser.value(table.units);
+        if (v != u"mm" && v != u"in") {
+            err() << "sorvik-wizard: --units is mm or in, not \"" << shown(v) << "\"\n";
+            return std::nullopt;
+        }
+        o.dxf.unit = v == u"mm" ? DrawingUnit::mm : DrawingUnit::inch;
+        o.dxf.letter_height = default_letter_height(o.dxf.unit);
+    }
+    if (parser.isSet(table.height)) {
+        const bool mm = o.dxf.unit == DrawingUnit::mm;
+        const double per_mm = mm ? 1 : 1 / 25.4;
+        const auto n =
+            number_in(QStringLiteral("height"), parser.value(table.height),
+                      limits::min_letter_height_mm * per_mm, limits::max_letter_height_mm * per_mm);
+        if (!n)
+            return std::nullopt;
+        o.dxf.letter_height = *n;
+    }
+    if ((parser.isSet(table.height) || parser.isSet(table.units)) && o.format != Format::dxf) {
+        err() << "sorvik-wizard: --height and --units apply to --format dxf only\n";
+        return std::nullopt;
     }
     o.output_given = parser.isSet(table.output);
     o.output = parser.value(table.output);
@@ -185,7 +214,7 @@ std::optional<Options> read_options(const QStringList &args) {
         if (!format_given)
             o.format = Format::svg;
         if (!is_picture(o.format)) {
-            err() << "sorvik-wizard: render --batch writes svg or png\n";
+            err() << "sorvik-wizard: render --batch writes svg, png or dxf\n";
             return std::nullopt;
         }
         return o;
@@ -207,7 +236,7 @@ std::optional<Options> read_options(const QStringList &args) {
 }
 
 bool is_picture(Format format) {
-    return format == Format::svg || format == Format::png;
+    return format == Format::svg || format == Format::png || format == Format::dxf;
 }
 
 QString format_name(Format format) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "finding.h"
+#include "picture_dxf.h"
 
 #include <QStringList>
 #include <optional>
@@ -13,8 +14,8 @@ extern const char *const usage_text;
 
 // What `render` writes: the lines' text, the pipe notation, the clipboard's
 // HTML, the callout as read in JSON, or the picture.
-enum class Format { text, unicode, html, json, svg, png };
-// "svg" and "png": drawn by the renderer.
+enum class Format { text, unicode, html, json, svg, png, dxf };
+// "svg", "png" and "dxf": drawn by the renderer.
 bool is_picture(Format format);
 // The suffix and the --format word: "svg".
 QString format_name(Format format);
@@ -30,6 +31,8 @@ struct Options {
     QString outdir;
     check::Standard standard = check::Standard::AsmeY14_5_2018;
     QStringList callouts;
+    // The DXF drawing's letter height and unit (its layer is the callout's kind).
+    DxfOptions dxf{default_letter_height(DrawingUnit::inch), DrawingUnit::inch};
 };
 
 // Reads the subcommand's options; on a mistake says what is wrong and

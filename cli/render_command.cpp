@@ -29,7 +29,33 @@ namespace {
 struct Drawing {
     SymbolRenderer renderer;
     PictureSvgWriter svg;
+    PictureDxfWriter dxf;
 };
+
+// The DXF layer: the kind of callout.
+QString layer_of(const Callout &c) {
+    if (c.weld)
+        return QStringLiteral("WELD");
+    if (c.companion)
+        return std::visit(
+            [](const auto &symbol) {
+                using T = std::decay_t<decltype(symbol)>;
+                if constexpr (std::is_same_v<T, DatumFeature>)
+                    return QStringLiteral("DATUM-FEATURE");
+                else if constexpr (std::is_same_v<T, DatumTarget>)
+                    return QStringLiteral("DATUM-TARGET");
+                else if constexpr (std::is_same_v<T, BasicDimension>)
+                    return QStringLiteral("BASIC-DIMENSION");
+                else
+                    return QStringLiteral("SURFACE-TEXTURE");
+            },
+            *c.companion);
+    const bool composite = (c.frame && c.frame->composite) || (c.model && c.model->composite);
+    const bool stacked = c.model && !c.model->composite && c.model->segments.size() > 1;
+    return composite ? QStringLiteral("COMPOSITE-FRAME")
+           : stacked ? QStringLiteral("STACKED-FRAME")
+                     : QStringLiteral("FRAME");
+}
 
 // The callout in `format` into `bytes`; why not when it cannot be drawn.
 QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArray &bytes) {
@@ -54,7 +80,12 @@ QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArra
         return QStringLiteral("the picture draws two segments, the Top and Bottom lines; this "
                               "frame has %1")
             .arg(bottom.count(u'\n') + 2);
-    else // the same bytes the clipboard offers
+    else if (o.format == Format::dxf) {
+        DxfOptions dxf = o.dxf;
+        dxf.layer = layer_of(c);
+        return picture_bytes(PictureType::dxf, picture_input(c, top, bottom, o), drawing.renderer,
+                             drawing.svg, bytes, &drawing.dxf, dxf);
+    } else // the same bytes the clipboard offers
         return picture_bytes(o.format == Format::svg ? PictureType::svg : PictureType::png,
                              picture_input(c, top, bottom, o), drawing.renderer, drawing.svg,
                              bytes);

@@ -15,14 +15,17 @@ PictureType picture_type(const QString &path) {
         return PictureType::png;
     if (suffix == QLatin1String("svg"))
         return PictureType::svg;
+    if (suffix == QLatin1String("dxf"))
+        return PictureType::dxf;
     return PictureType::none;
 }
 
 QString picture_bytes(PictureType type, const RenderInput &in, SymbolRenderer &renderer,
-                      PictureSvgWriter &svg, QByteArray &bytes) {
+                      PictureSvgWriter &svg, QByteArray &bytes, PictureDxfWriter *dxf,
+                      const DxfOptions &dxf_options) {
     bytes.clear();
     if (type == PictureType::none)
-        return QStringLiteral("A picture is saved as a .png or an .svg file.");
+        return QStringLiteral("A picture is saved as a .png, an .svg or a .dxf file.");
     if (!(in.scale >= limits::min_scale && in.scale <= limits::max_scale))
         return QStringLiteral("The scale may be from %1 to %2.")
             .arg(limits::min_scale)
@@ -36,11 +39,22 @@ QString picture_bytes(PictureType type, const RenderInput &in, SymbolRenderer &r
         const QString limit = picture_size_refusal(scene.layout.W, scene.layout.H);
         return limit.isEmpty() ? QStringLiteral("The picture is too large.") : limit;
     };
-    if (type == PictureType::svg) {
+    if (type == PictureType::svg || type == PictureType::dxf) {
         const SymbolScene scene = renderer.scene(in);
         if (scene.layout.width == 0 || scene.layout.height == 0)
             return refusal(scene);
-        bytes = svg.write(scene, in.scale);
+        if (type == PictureType::svg) {
+            bytes = svg.write(scene, in.scale);
+            return {};
+        }
+        if (!letter_height_allowed(dxf_options.letter_height, dxf_options.unit))
+            return QStringLiteral("The letter height may be from %1 mm to %2 mm.")
+                .arg(limits::min_letter_height_mm)
+                .arg(limits::max_letter_height_mm);
+        PictureDxfWriter own;
+        bytes = (dxf ? *dxf : own).write(scene, dxf_options);
+        if (bytes.isEmpty())
+            return QStringLiteral("The callout draws nothing.");
         return {};
     }
     QImage image;
@@ -52,10 +66,12 @@ QString picture_bytes(PictureType type, const RenderInput &in, SymbolRenderer &r
     return {};
 }
 
-QString save_picture_file(const QString &path, const RenderInput &in, SymbolRenderer &renderer) {
+QString save_picture_file(const QString &path, const RenderInput &in, SymbolRenderer &renderer,
+                          const DxfOptions &dxf) {
     QByteArray bytes;
     PictureSvgWriter svg;
-    if (const QString refusal = picture_bytes(picture_type(path), in, renderer, svg, bytes);
+    if (const QString refusal =
+            picture_bytes(picture_type(path), in, renderer, svg, bytes, nullptr, dxf);
         !refusal.isEmpty())
         return refusal;
     QString reason;

@@ -3,6 +3,8 @@
 #include "codemap.h"
 #include "ini_file.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr check::Standard standards[] = {check::Standard::AsmeY14_5_2018, check::Standard::Iso1101};
@@ -24,6 +26,16 @@ Settings load_settings(const QString &path) {
             s.standard = st;
     s.stay_on_top = ini.read_bool(setting::section, setting::stay_on_top.key,
                                   setting::stay_on_top.fallback != 0);
+    bool ok = false;
+    const double height =
+        ini.read_string(setting::section, setting::letter_height, {}).trimmed().toDouble(&ok);
+    const QString unit = ini.read_string(setting::section, setting::letter_unit, {}).trimmed();
+    const double metre = unit == u"mm" ? 1000 : 1000 / 25.4;
+    if (ok && std::isfinite(height) && height > 0 && height <= metre &&
+        (unit == u"mm" || unit == u"in")) {
+        s.letter_height = height;
+        s.letter_unit = unit;
+    }
     return s;
 }
 
@@ -45,5 +57,10 @@ bool save_settings(const QString &path, const Settings &settings, QString *error
         loaded.file.value(setting::section, setting::stay_on_top.key))
         loaded.file.write_string(setting::section, setting::stay_on_top.key,
                                  settings.stay_on_top ? u"1" : u"0");
+    if (settings.letter_height > 0 && !settings.letter_unit.isEmpty()) {
+        loaded.file.write_string(setting::section, setting::letter_height,
+                                 QString::number(settings.letter_height));
+        loaded.file.write_string(setting::section, setting::letter_unit, settings.letter_unit);
+    }
     return save_ini_file(loaded.file, path, error);
 }

@@ -8,8 +8,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <unistd.h>
@@ -139,12 +141,59 @@ private slots:
         QVERIFY(dialogs->messages.isEmpty());
     }
 
+    // A DXF drawing for CAD programs at the letter height of the settings
+    // file, else at the standard's: the units named, the layer the kind's.
+    void saves_dxf() {
+        drive::build_composite_frame(ui);
+        const QString path = temp.filePath(QStringLiteral("frame.Dxf"));
+        const QString settings = form->settingsPath();
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        QFile::remove(settings);
+        save_as(path);
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(u'|')));
+        const QByteArray inches = read_file(path);
+        QVERIFY(inches.startsWith("0\nSECTION\n") && inches.endsWith("0\nEOF\n"));
+        QVERIFY(inches.contains("$INSUNITS\n70\n1\n") && inches.contains("$MEASUREMENT\n70\n0\n"));
+        QVERIFY(inches.contains("0\nINSERT\n") && inches.contains("8\nCOMPOSITE-FRAME\n"));
+
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("[SorvikWizard]\nLetterHeight=5\nLetterUnit=mm\n");
+        f.close();
+        save_as(path);
+        const QByteArray mm = read_file(path);
+        QVERIFY(mm.contains("$INSUNITS\n70\n4\n") && mm.contains("$MEASUREMENT\n70\n1\n"));
+        // As a CAD program reads it: ezdxf's audit finds nothing to fix.
+        QProcess audit;
+        audit.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys, ezdxf\n"
+                                    "a = ezdxf.readfile(sys.argv[1]).audit()\n"
+                                    "print([str(e.message) for e in a.errors + a.fixes])\n"
+                                    "sys.exit(1 if a.errors or a.fixes else 0)"),
+                     path});
+        QVERIFY(audit.waitForFinished(60000));
+        QVERIFY2(audit.exitStatus() == QProcess::NormalExit && audit.exitCode() == 0,
+                 audit.readAll().constData());
+        // The same drawing, 5 mm letters against 0.12 inch ones.
+        const auto height = [](const QByteArray &dxf) {
+            const qsizetype at = dxf.indexOf("$EXTMAX\n10\n");
+            const QList<QByteArray> lines = dxf.mid(at).split('\n');
+            return lines.value(4).toDouble();
+        };
+        QVERIFY(height(inches) > 0);
+        QVERIFY2(std::abs(height(mm) / height(inches) - 5 / 0.12) < 1e-3,
+                 qPrintable(QString::number(height(mm) / height(inches))));
+        QFile::remove(settings);
+    }
+
     // The disk fills up while the picture is written over an older one: the
     // message gives the reason and the older picture stays as it was.
     void full_disk_keeps_the_old_picture_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("PNG") << QStringLiteral("symbol.png");
         QTest::newRow("SVG") << QStringLiteral("symbol.svg");
+        QTest::newRow("DXF") << QStringLiteral("symbol.dxf");
     }
 
     void full_disk_keeps_the_old_picture() {
@@ -173,7 +222,7 @@ private slots:
     // A file that cannot be written is reported with its name and the reason,
     // and leaves nothing behind: a folder that is a file, a name that is a
     // folder (the rename fails after the picture was written), a type that is
-    // neither PNG nor SVG.
+    // not PNG, SVG or DXF.
     void failures_are_reported_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
@@ -183,7 +232,7 @@ private slots:
         if (::geteuid() != 0)
             QTest::newRow("read-only folder") << QStringLiteral("locked/picture.svg") << QString();
         QTest::newRow("other type")
-            << QStringLiteral("picture.jpg") << QStringLiteral(".png or an .svg");
+            << QStringLiteral("picture.jpg") << QStringLiteral("or a .dxf file");
     }
 
     void failures_are_reported() {
