@@ -92,7 +92,11 @@ std::optional<QString> unescaped(QByteArrayView field) {
         }
         out += c;
     }
-    return QString::fromUtf8(out);
+    // fromUtf8 takes a leading U+FEFF for a byte order mark and drops it.
+    QString text = QString::fromUtf8(out);
+    if (out.startsWith("\xEF\xBB\xBF") && !text.startsWith(QChar(0xfeff)))
+        text.prepend(QChar(0xfeff));
+    return text;
 }
 
 } // namespace

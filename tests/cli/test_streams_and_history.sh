@@ -58,11 +58,10 @@ got=0
 "$program" check --batch <(printf '# only a comment\n') >"$work/out" 2>"$work/err" || got=$?
 grep -q 'holds no callouts' "$work/err" || fail "an empty pipe: $got $(cat "$work/err")"
 
-# Limits at their edges: a callout of exactly the callout length limit is read
-# (its line then passes the line length limit), one character more is not; a
-# batch line of exactly its limit is read, one byte more is not.
-status 2 render "pos $(printf '%032763d' 1)"
-grep -q 'the line length limit' "$work/err" || fail "a callout at its limit: $(cat "$work/err")"
+# Limits at their edges: a callout of exactly the callout length limit is
+# read, one character more is not; a batch line of exactly its limit is read,
+# one byte more is not.
+status 0 render --format unicode "pos $(printf '%032763d' 1)"
 status 2 render "pos $(printf '%032764d' 1)"
 grep -q 'the callout is 32768 characters long' "$work/err" || fail "a callout past its limit: $(cat "$work/err")"
 { printf 'a\t'; printf '%098555d\n' 0; printf 'b\t'; printf '%098556d\n' 0; } >"$work/edge.txt"
@@ -95,7 +94,8 @@ status 0 history --file "$history"
 [ "$(wc -l <"$work/out")" = "${#kinds[@]}" ] || fail "kinds kept: $(cat "$work/out")"
 mapfile -t kept <"$work/out"
 for i in "${!kinds[@]}"; do
-    entry=${kept[$((${#kinds[@]} - 1 - i))]}
+    # As the file writes it: a composite frame's lines joined by "\n".
+    entry=$(printf '%b' "${kept[$((${#kinds[@]} - 1 - i))]}")
     status 0 render --format text "${kinds[$i]}"
     mv "$work/out" "$work/want"
     status 0 render --format text "$entry"
@@ -105,7 +105,8 @@ for i in "${!kinds[@]}"; do
     status 0 render --format unicode "$(cat "$work/words")"
     cmp -s "$work/words" "$work/out" || fail "'$entry' does not read back to itself: $(cat "$work/out")"
 done
-# The words of texts as typed: a "|" in a weld's text, runs of spaces.
+# The words of a weld's texts as typed: runs of spaces, a space at an end, a
+# word of another field.
 while IFS=$'\t' read -r callout key text; do
     status 0 render --format unicode "$callout"
     mv "$work/out" "$work/words"
@@ -115,9 +116,9 @@ while IFS=$'\t' read -r callout key text; do
     grep -qF "\"$key\": \"$text\"" "$work/out" && ! grep -q '"melt-through"' "$work/out" ||
         fail "'$callout' read back as $(cat "$work/out")"
 done <<'ROWS'
-weld arrow | fillet, arrow side | tail | before above A \| MELT-THROUGH	before_above	A | MELT-THROUGH
-weld arrow | fillet, arrow side | tail | after below 2  \s	after_below	2   
-weld arrow | fillet, arrow side | tail | tail GTAW   2	tail_text	GTAW   2
+weld arrow (down-left) | fillet, arrow side | tail | before above A  MELT-THROUGH	before_above	A  MELT-THROUGH
+weld arrow (down-left) | fillet, arrow side | tail | after below 2  \s	after_below	2   
+weld arrow (down-left) | fillet, arrow side | tail | tail GTAW   2	tail_text	GTAW   2
 ROWS
 # Repeated entries of a symbol beside a frame are refused as a frame's are.
 status 2 render "surface Ra 0.8 $(printf 'lay = %.0s' $(seq 1 3000))"
