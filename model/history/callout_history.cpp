@@ -4,6 +4,7 @@
 #include "text_form.h"
 
 #include <QSet>
+#include <QStringDecoder>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <optional>
@@ -92,11 +93,9 @@ std::optional<QString> unescaped(QByteArrayView field) {
         }
         out += c;
     }
-    // fromUtf8 takes a leading U+FEFF for a byte order mark and drops it.
-    QString text = QString::fromUtf8(out);
-    if (out.startsWith("\xEF\xBB\xBF") && !text.startsWith(QChar(0xfeff)))
-        text.prepend(QChar(0xfeff));
-    return text;
+    // fromUtf8 would take a leading U+FEFF for a byte order mark and drop it.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(out);
 }
 
 } // namespace
