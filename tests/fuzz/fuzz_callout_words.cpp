@@ -23,7 +23,7 @@ namespace {
     std::abort();
 }
 
-void weld(const QString &text) {
+[[maybe_unused]] void weld(const QString &text) {
     const text_form::WeldResult r = text_form::read_weld(text);
     if (!r.weld)
         return;
@@ -35,7 +35,7 @@ void weld(const QString &text) {
         differs("weld words read as another symbol", words, text_form::weld_text(*again.weld));
 }
 
-void companion(const QString &text) {
+[[maybe_unused]] void companion(const QString &text) {
     const text_form::CompanionResult r = text_form::read_companion(text);
     if (!r.companion)
         return;
@@ -49,7 +49,7 @@ void companion(const QString &text) {
                 text_form::companion_text(*again.companion));
 }
 
-void frame(const QString &text) {
+[[maybe_unused]] void frame(const QString &text) {
     if (const text_form::FrameResult r = text_form::read_frame(text); r.frame) {
         // Read back through the command line's path, which falls to the
         // frame model where the builder's frame does not hold the words.
