@@ -681,6 +681,7 @@ const CalloutHistory &MainWindow::history() {
         historyLoaded_ = true;
         HistoryLoad loaded = load_history(historyPath());
         history_ = std::move(loaded.history);
+        historyBase_ = history_;
         historyUnreadable_ = loaded.error;
         if (!loaded.error.isEmpty())
             qWarning().noquote() << QStringLiteral(
@@ -744,7 +745,7 @@ bool MainWindow::saveHistory(bool closing) {
                         ? QString()
                         : tr("the file could not be read (%1), so it is not written over")
                               .arg(historyUnreadable_);
-    if (error.isEmpty() && save_history(historyPath(), history_, &error)) {
+    if (error.isEmpty() && save_history(historyPath(), history_, historyBase_, &error)) {
         historyDirty_ = false;
         return true;
     }
@@ -789,7 +790,13 @@ void MainWindow::showHistory() {
 // A callout from the history, put back as the quick entry would.
 void MainWindow::useCallout(const QString &callout) {
     wholeCallout_ = true;
-    if (text_form::is_weld(callout)) {
+    if (is_lines_callout(callout)) {
+        // Kept as its lines: the words could not hold it.
+        const PublishedLines kept = lines_callout(callout);
+        if (pages_->currentIndex() != tolerancePage)
+            pages_->setCurrentIndex(tolerancePage);
+        document_.setComposedFrame(kept.lines, kept.composite_symbol);
+    } else if (text_form::is_weld(callout)) {
         if (const text_form::WeldResult read = text_form::read_weld(callout); read.weld) {
             weld_->showSelection(*read.weld);
             pages_->setCurrentIndex(weldPage);

@@ -113,6 +113,9 @@ private:
     StatusLine *status_ = nullptr;
     DocumentUndo *undo_ = nullptr;
     CalloutHistory history_;
+    // The file as this window last read or wrote it: what others added since
+    // is kept when the window writes.
+    CalloutHistory historyBase_;
     bool historyLoaded_ = false;
     bool historyDirty_ = false;
     QString historyUnreadable_; // why the file was not read; it is then not written over

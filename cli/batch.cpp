@@ -33,19 +33,25 @@ std::optional<QList<BatchLine>> read_batch(const QString &path) {
     }
     QList<BatchLine> lines;
     int number = 0;
-    while (!file.atEnd()) {
-        ++number;
+    // Read until a read gives nothing: a pipe, a FIFO or a terminal is
+    // sequential, and atEnd() is true for it before anything arrives.
+    for (;;) {
         QByteArray raw = file.readLine(limits::batch_line_length + 2);
-        if (raw.isEmpty() && file.error() != QFileDevice::NoError) {
+        if (file.error() != QFileDevice::NoError) {
             err() << "sorvik-wizard: cannot read " << shown(path) << ": " << file.errorString()
                   << "\n";
             return std::nullopt;
         }
-        if (raw.endsWith('\n'))
+        if (raw.isEmpty())
+            break;
+        ++number;
+        const bool whole = raw.endsWith('\n');
+        if (whole)
             raw.chop(1);
-        else if (raw.size() > limits::batch_line_length) {
+        if (raw.size() > limits::batch_line_length) {
             // The rest of the line is read in pieces and dropped.
-            while (!file.atEnd() && !file.readLine(1 << 16).endsWith('\n')) {
+            for (QByteArray piece = whole ? QByteArray("\n") : file.readLine(1 << 16);
+                 !piece.isEmpty() && !piece.endsWith('\n'); piece = file.readLine(1 << 16)) {
             }
             lines.append({number,
                           {},
@@ -61,6 +67,8 @@ std::optional<QList<BatchLine>> read_batch(const QString &path) {
             continue;
         lines.append({number, line, {}});
     }
+    if (lines.isEmpty())
+        err() << "sorvik-wizard: " << shown(path) << " holds no callouts\n";
     return lines;
 }
 

@@ -72,8 +72,8 @@ QByteArray weld_json(const WeldSelection &w) {
         across.append(field);
     if (!across.isEmpty())
         o[QStringLiteral("across")] = across;
-    if (!w.tail_text.simplified().isEmpty())
-        o[QStringLiteral("tail_text")] = w.tail_text.simplified();
+    if (!w.tail_text.isEmpty())
+        o[QStringLiteral("tail_text")] = w.tail_text;
     return QJsonDocument(QJsonObject{{QStringLiteral("weld"), o}}).toJson(QJsonDocument::Indented);
 }
 

@@ -57,8 +57,8 @@ int check_callouts(const Options &o) {
                                             : check::check_frame(*c.frame, o.standard);
         for (const check::Finding &f : findings) {
             out() << where << severity_word(f.severity) << ": "
-                  << (f.segment == check::Segment::Lower ? "Lower segment: " : "") << f.message
-                  << " [" << f.rule << "]\n";
+                  << (f.segment == check::Segment::Lower ? "Lower segment: " : "")
+                  << shown(f.message) << " [" << f.rule << "]\n";
             errors = errors || f.severity == check::Severity::Error;
         }
     }

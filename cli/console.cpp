@@ -40,9 +40,13 @@ QString shown(const QString &text) {
     out.reserve(text.size());
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
-            out += u == u'\t' ? QStringLiteral("\\t")
-                              : QStringLiteral("\\x%1").arg(int(u), 2, 16, QChar(u'0'));
+        // Controls, and the marks that reorder or hide the text around them
+        // (U+202E shows what follows backwards).
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x061c || u == 0x200e ||
+            u == 0x200f || (u >= 0x2028 && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            out += u == u'\t'  ? QStringLiteral("\\t")
+                   : u < 0x100 ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QChar(u'0'))
+                               : QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar(u'0'));
         else
             out += ch;
     }

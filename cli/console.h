@@ -27,8 +27,10 @@ private:
 Output &out();
 QTextStream &err();
 
-// What a user typed, as a message shows it: control characters (a NUL, an
-// escape that would drive the terminal) as escapes, the rest as it was.
+// What a user typed or a file held, as a message or a listing shows it:
+// control characters (a NUL, an escape that would drive the terminal) and
+// direction marks (U+202E turns what follows around) as escapes, the rest as
+// it was.
 QString shown(const QString &text);
 
 // Writes the status's end to standard output; 2 when the output is lost.

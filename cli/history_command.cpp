@@ -1,8 +1,10 @@
 #include "commands.h"
 
 #include "callout_input.h"
+#include "companion_text.h"
 #include "console.h"
 #include "data_folder.h"
+#include "frame_text.h"
 #include "history_file.h"
 #include "text_form.h"
 
@@ -29,29 +31,54 @@ int history_command(const QStringList &args) {
         parser.isSet(file) ? parser.value(file) : data_folder() + history_file_name;
     HistoryLoad loaded = load_history(path);
     if (!loaded.error.isEmpty()) {
-        err() << "sorvik-wizard: " << shown(path) << ": " << loaded.error << "\n";
+        err() << "sorvik-wizard: " << shown(path) << ": " << shown(loaded.error) << "\n";
         return 2;
     }
     if (!parser.isSet(add)) {
         const QByteArray text = loaded.history.toText();
-        // The entries without the file's comment lines.
-        for (const QByteArray &line : text.split('\n'))
-            if (!line.isEmpty() && !line.startsWith('#'))
-                out().append(line + '\n');
+        // The entries without the file's comment lines; nothing from the file
+        // reaches a terminal raw, each field shown as messages show it.
+        for (const QByteArray &line : text.split('\n')) {
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            QStringList fields = QString::fromUtf8(line).split(u'\t');
+            for (QString &field : fields)
+                field = shown(field);
+            out() << fields.join(u'\t') << "\n";
+        }
+        if (loaded.dropped > 0)
+            err() << "sorvik-wizard: " << shown(path) << ": " << loaded.dropped
+                  << (loaded.dropped == 1 ? " line cannot be read" : " lines cannot be read")
+                  << "\n";
         return 0;
     }
     const Callout c = read_callout(parser.value(add));
-    if (!c.frame && !c.weld) {
+    if (!c.read()) {
         err() << "sorvik-wizard: " << shown(c.error) << "\n";
         return 2;
     }
-    CalloutHistory &history = loaded.history;
-    history.add(c.weld ? text_form::weld_text(*c.weld) : text_form::unicode_text(*c.frame));
-    if (parser.isSet(name))
-        history.setFavourite(0, true, parser.value(name));
+    // Each kind in the form the window keeps it in.
+    const QString entry = c.weld        ? text_form::weld_text(*c.weld)
+                          : c.companion ? text_form::companion_text(*c.companion)
+                          : c.model     ? frame_text::unicode_text(*c.model)
+                                        : text_form::unicode_text(*c.frame);
+    const bool named = parser.isSet(name);
+    const QString favourite_name = parser.value(name);
     QString error;
-    if (!save_history(path, history, &error)) {
-        err() << "sorvik-wizard: " << shown(path) << ": " << error << "\n";
+    const bool saved = update_history(
+        path,
+        [&](CalloutHistory &history) {
+            history.add(entry);
+            if (named)
+                history.setFavourite(0, true, favourite_name);
+        },
+        &error, &loaded.dropped);
+    if (loaded.dropped > 0)
+        err() << "sorvik-wizard: " << shown(path) << ": " << loaded.dropped
+              << (loaded.dropped == 1 ? " unreadable line was" : " unreadable lines were")
+              << " dropped\n";
+    if (!saved) {
+        err() << "sorvik-wizard: " << shown(path) << ": " << shown(error) << "\n";
         return 2;
     }
     return 0;

@@ -125,8 +125,8 @@ std::optional<Options> read_options(const QStringList &args) {
         for (const QCommandLineOption &option : table.of(other))
             if (!unknown.isEmpty() && option.names().contains(unknown.first())) {
                 err() << "sorvik-wizard: " << (unknown.first().size() > 1 ? "--" : "-")
-                      << unknown.first() << " applies to " << other << ", not to " << o.command
-                      << "\n";
+                      << shown(unknown.first()) << " applies to " << other << ", not to "
+                      << o.command << "\n";
                 return std::nullopt;
             }
         err() << "sorvik-wizard: " << shown(parser.errorText()) << "\n";

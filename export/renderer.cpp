@@ -275,7 +275,7 @@ SymbolScene scene_of(FontFaces &faces, const Measured &m, const RenderInput &in)
     scene.layout = m.layout;
     scene.layout.width = pixel_side(m.layout.W).value_or(0);
     scene.layout.height = pixel_side(m.layout.H).value_or(0);
-    if (qint64(scene.layout.width) * scene.layout.height > limits::picture_area)
+    if (!picture_fits(scene.layout.width, scene.layout.height))
         scene.layout.width = scene.layout.height = 0;
     const RenderLayout &l = m.layout;
     const float top = image_margin + l.above;

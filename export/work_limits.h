@@ -35,6 +35,11 @@ inline constexpr double min_scale = 1, max_scale = 16;
 
 } // namespace limits
 
-// Why a picture of `width` × `height` device pixels (before rounding) is not
-// drawn, naming the limit it passes; empty when it is within both.
+// Whether a picture of `width` × `height` whole device pixels is drawn: the
+// one test of both limits the renderer and the messages share.
+bool picture_fits(qint64 width, qint64 height);
+
+// Why a picture of `width` × `height` device pixels (before rounding, as the
+// renderer rounds them) is not drawn, naming the limit it passes; empty when
+// it is within both.
 QString picture_size_refusal(double width, double height);

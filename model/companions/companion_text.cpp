@@ -61,6 +61,7 @@ struct Reader {
     std::vector<Word> words;
     std::size_t at = 1;
     int end_column;
+    QString text; // the callout as given: "method" takes the rest of it as it is
 
     bool done() const { return at >= words.size(); }
     const Word &peek() const { return words[at]; }
@@ -161,27 +162,52 @@ SurfaceTexture read_surface(Reader &r) {
     auto limit = SurfaceRequirement::Limit::none;
     int limit_column = 0;
     QStringList method;
+    // Each entry once, as a frame's modifiers are.
+    QStringList given;
+    const auto once = [&](const Word &w, const QString &entry) {
+        if (given.contains(entry))
+            fail(quoted(w.text) + QStringLiteral(" is written twice"), w.column);
+        given << entry;
+    };
     while (!r.done()) {
         const Word &w = r.take();
         const auto next_is_value = [&] { return !r.done() && is_number(r.peek().text); };
         if (is(w, "removal") || is(w, "removal-required")) {
+            once(w, QStringLiteral("process"));
             t.process = SurfaceTexture::Process::removal_required;
         } else if (is(w, "no-removal") || is(w, "prohibited")) {
+            once(w, QStringLiteral("process"));
             t.process = SurfaceTexture::Process::removal_prohibited;
         } else if (is(w, "all-around") || is(w, "around")) {
+            once(w, QStringLiteral("all-around"));
             t.all_around = true;
         } else if (is(w, "lay")) {
+            once(w, QStringLiteral("lay"));
             if (r.done() || lay_sign(r.peek().text).isEmpty())
                 fail(QStringLiteral("“lay” needs one of = ⊥ X M C R P"), r.column());
             t.lay = lay_sign(r.take().text);
         } else if (is(w, "allowance")) {
+            once(w, QStringLiteral("allowance"));
             if (!next_is_value())
                 fail(QStringLiteral("“allowance” needs a value"), r.column());
             t.allowance = r.take().text;
         } else if (is(w, "uin") || w.text == u"µin" || w.text == u"μin") {
+            once(w, QStringLiteral("unit"));
             t.microinch = true;
         } else if (is(w, "um") || w.text == u"µm" || w.text == u"μm") {
+            once(w, QStringLiteral("unit"));
             t.microinch = false;
+        } else if (is(w, "method") && method.isEmpty()) {
+            // The rest of the callout, spaces and all, whatever words it holds.
+            once(w, QStringLiteral("method"));
+            QString rest = r.text.mid(w.column - 1 + w.text.size());
+            if (rest.startsWith(u' '))
+                rest.remove(0, 1);
+            if (rest.trimmed().isEmpty())
+                fail(QStringLiteral("“method” needs the production method"), r.column());
+            t.method = rest;
+            r.at = r.words.size();
+            break;
         } else if ((is(w, "max") || is(w, "min")) && !t.requirements.empty() &&
                    t.requirements.back().bound == SurfaceRequirement::Bound::none) {
             t.requirements.back().bound =
@@ -213,7 +239,8 @@ SurfaceTexture read_surface(Reader &r) {
     }
     if (limit != SurfaceRequirement::Limit::none)
         fail(QStringLiteral("a limit needs a parameter and a value after it"), limit_column);
-    t.method = method.join(u' ');
+    if (!method.isEmpty())
+        t.method = method.join(u' ');
     return t;
 }
 
@@ -263,8 +290,10 @@ QString write(const SurfaceTexture &t) {
         s << QStringLiteral("all-around");
     if (!t.allowance.isEmpty())
         s << QStringLiteral("allowance") << t.allowance;
+    // Last, after a keyword, so that no word of it is read as an entry (a
+    // "max" after a value would bind to the value).
     if (!t.method.isEmpty())
-        s << t.method;
+        s << QStringLiteral("method") << t.method;
     return s.join(u' ');
 }
 
@@ -277,7 +306,7 @@ bool is_companion(const QString &callout) {
 }
 
 CompanionResult read_companion(const QString &callout) {
-    Reader r{words(callout), 1, int(callout.size()) + 1};
+    Reader r{words(callout), 1, int(callout.size()) + 1, callout};
     try {
         if (r.words.empty())
             fail(QStringLiteral("the callout is empty"), 1);

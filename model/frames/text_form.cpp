@@ -296,6 +296,10 @@ WeldResult read_weld(const QString &callout) {
         std::vector<std::pair<QString, int>> fields;
         qsizetype from = start + 4;
         for (qsizetype i = from; i <= callout.size(); ++i) {
+            if (i < callout.size() && callout[i] == u'\\') {
+                ++i; // an escaped "|" in a text
+                continue;
+            }
             if (i < callout.size() && callout[i] != u'|')
                 continue;
             fields.emplace_back(callout.mid(from, i - from), int(from));
@@ -347,7 +351,7 @@ WeldResult read_weld(const QString &callout) {
                 if (!field.startsWith(k, Qt::CaseInsensitive) ||
                     (field.size() > k.size() && !field[k.size()].isSpace()))
                     continue;
-                const QString text = field.mid(k.size()).trimmed().toUpper();
+                const QString text = weld_words::unescaped_text(field.mid(k.size())).toUpper();
                 for (qsizetype i = 0; i < text.size(); ++i)
                     if (!codemap::weld_char(text[i].unicode(), codemap::WeldSide::Above))
                         fail(quoted(text.mid(i, 1)) + QStringLiteral(" has no weld text glyph"),
@@ -370,10 +374,13 @@ WeldResult read_weld(const QString &callout) {
 QString weld_text(const WeldSelection &weld) {
     QString out = QStringLiteral("weld ") + codemap::meaning(weld.front) + QStringLiteral(" | ") +
                   codemap::meaning(weld.type) + QStringLiteral(" | ") + codemap::meaning(weld.end);
+    out = out.simplified();
+    // The texts as typed: runs of spaces are glyphs of the line.
     for (const auto &[key, member] : weld_texts)
         if (!(weld.*member).isEmpty())
-            out += QStringLiteral(" | ") + QLatin1String(key) + u' ' + weld.*member;
-    return (out + weld_words::fields(weld)).simplified();
+            out += QStringLiteral(" | ") + QLatin1String(key) + u' ' +
+                   weld_words::escaped_text(weld.*member);
+    return out + weld_words::fields(weld);
 }
 
 std::vector<std::pair<QString, int>> callout_segments(const QString &callout) {

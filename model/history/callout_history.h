@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct HistoryEntry {
@@ -36,11 +37,19 @@ public:
     void setFavourite(std::size_t index, bool favourite, const QString &name = {});
     void remove(std::size_t index);
 
+    // Puts in the entries another writer added to the file since `base` was
+    // read from it (`theirs` is the file now): entries this history removed
+    // stay removed, no entry is lost to the other writer.
+    void keepOthersEntries(const CalloutHistory &base, const CalloutHistory &theirs);
+
     // The file's text: a comment, then an entry a line, a favourite as
-    // "favourite<TAB>NAME<TAB>CALLOUT"; tab, line feed and backslash escaped.
+    // "favourite<TAB>NAME<TAB>CALLOUT"; tab, line feed and backslash escaped,
+    // other control and direction characters as \u{HEX}, a "#" starting an
+    // entry as "\#": every entry reads back as it was.
     QByteArray toText() const;
-    // Reads what toText wrote; lines it cannot read are passed over.
-    static CalloutHistory fromText(QByteArrayView text);
+    // Reads what toText wrote; lines it cannot read (not UTF-8, a favourite
+    // without its callout) are passed over and counted in `unreadable`.
+    static CalloutHistory fromText(QByteArrayView text, std::size_t *unreadable = nullptr);
 
 private:
     std::vector<HistoryEntry> entries_;
@@ -48,8 +57,18 @@ private:
 
 // The callout the document's publish puts on the clipboard, as the builders
 // made it, in the text form; empty when the Top line is not a builder's
-// callout (typed or inserted by hand, or empty).
+// callout (typed or inserted by hand, or empty). A builder's callout whose
+// words would read back as another symbol (a tolerance typed with letters or
+// a "|") is kept as its lines: "lines TOP", with a composite frame's
+// "\nBOTTOM\nSYMBOL".
 QString published_callout(const SymbolDocument::State &state);
+struct PublishedLines {
+    QStringList lines; // the Top line, and a composite frame's Bottom line
+    char16_t composite_symbol = 0;
+};
+bool is_lines_callout(const QString &callout);
+PublishedLines lines_callout(const QString &callout);
+
 inline QString published_callout(const SymbolDocument &document) {
     return published_callout(document.state());
 }

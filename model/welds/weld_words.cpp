@@ -278,7 +278,7 @@ std::optional<QString> read_field(const QString &field, int column, WeldSelectio
         return std::nullopt;
     }
     if (t.startsWith(QStringLiteral("tail "), Qt::CaseInsensitive)) {
-        weld.tail_text = t.mid(5);
+        weld.tail_text = unescaped_text(field.trimmed().mid(5));
         for (qsizetype i = 0; i < weld.tail_text.size(); ++i)
             if (weld.tail_text[i] != u' ' && !codemap::tail_char(weld.tail_text[i].unicode()))
                 return at(quoted(weld.tail_text.mid(i, 1)) +
@@ -358,8 +358,38 @@ QString fields(const WeldSelection &weld) {
     for (const auto &[d, word] : dashed_words)
         if (weld.dashed_line == d)
             field(QLatin1String(word));
-    if (!weld.tail_text.simplified().isEmpty())
-        field(QStringLiteral("tail ") + weld.tail_text.simplified());
+    if (!weld.tail_text.isEmpty())
+        field(QStringLiteral("tail ") + escaped_text(weld.tail_text));
+    return out;
+}
+
+QString escaped_text(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' || c == u'|')
+            out += u'\\';
+        if (c == u' ' && (i == 0 || i == text.size() - 1))
+            out += QStringLiteral("\\s");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescaped_text(const QString &words) {
+    const QString t = words.trimmed();
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'\\' && i + 1 < t.size()) {
+            ++i;
+            out += t[i] == u's' ? QChar(u' ') : t[i];
+        } else {
+            out += t[i];
+        }
+    }
     return out;
 }
 

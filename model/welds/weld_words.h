@@ -26,4 +26,11 @@ QString side_words(const WeldSideSelection &side);
 // Every such field the selection needs, each after " | ".
 QString fields(const WeldSelection &weld);
 
+// A text as typed (a weld text, the tail text) as one field's words, read
+// back exactly: "\\" and "|" after a backslash, a space at either end as
+// "\s", runs of spaces kept.
+QString escaped_text(const QString &text);
+// The text of such words, with the field's own edges trimmed first.
+QString unescaped_text(const QString &words);
+
 } // namespace weld_words

@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +67,53 @@ private slots:
         QVERIFY(writeFileAtomically(path, "", error));
         QCOMPARE(contents(path), QByteArray());
         QCOMPARE(entries(temp.path()), QStringList{"file.ini"});
+    }
+
+    // A file replaced keeps its permissions, also where the writer may write
+    // whatever they are (root); a new file gets the usual ones.
+    void permissions_kept_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read-only") << 0444;
+        QTest::newRow("owner only") << 0600;
+        QTest::newRow("group writable") << 0664;
+    }
+    void permissions_kept() {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SorvikWizard.history"));
+        QString error;
+        QVERIFY(writeFileAtomically(path, "old", error));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+        if (!writeFileAtomically(path, "new", error)) {
+            // Only a writer that may not write the file fails, and says so.
+            QVERIFY(::geteuid() != 0 && !(mode & 0200));
+            return;
+        }
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        QCOMPARE(contents(path), QByteArray("new"));
+    }
+
+    // A write killed before its rename leaves a hidden temporary file naming
+    // its process; the next write of that file removes it, but not one of a
+    // write still going, nor another file's.
+    void killed_writes_removed() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("h"));
+        const QStringList left{
+            QStringLiteral(".h.999999999-0"), QStringLiteral(".h.%1-3").arg(::getppid()),
+            QStringLiteral(".other.999999999-0"), QStringLiteral("h.999999999-0")};
+        for (const QString &name : left) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QString error;
+        QVERIFY(writeFileAtomically(path, "new", error));
+        QCOMPARE(
+            entries(dir.path()),
+            (QStringList{".h.%1-3", ".other.999999999-0", "h", "h.999999999-0"}.replaceInStrings(
+                QStringLiteral("%1"), QString::number(::getppid()))));
     }
 
     // The disk fills up after `room` bytes of the new file. A small file sits

@@ -105,6 +105,69 @@ private slots:
         QCOMPARE(callouts(read), (QStringList{"|a|", "*:|b|"}));
     }
 
+    // Every text an entry or a name may hold reads back as it was, and the
+    // file holds no raw control or direction character for a terminal or an
+    // editor to act on.
+    void every_text_reads_back_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a comment's sign first") << QStringLiteral("# not a comment");
+        QTest::newRow("the favourite tag") << QStringLiteral("favourite\tx\ty");
+        QTest::newRow("escapes written") << QStringLiteral("a\\t\\u{41}\\");
+        QTest::newRow("a terminal's escape") << QStringLiteral("\x1b[2J\x1b]0;title\x07");
+        QTest::newRow("NUL, DEL, C1") << QStringView(u"a\0b\x7f\x85\x9b", 6).toString();
+        QTest::newRow("direction marks") << QStringLiteral("A\u202E\u2066B\u200F\u061C");
+        QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029");
+        QTest::newRow("carriage return last") << QStringLiteral("|a|\r");
+        QTest::newRow("spaces kept") << QStringLiteral("  weld   text  ");
+        QTest::newRow("astral, byte order marks") << QStringLiteral("\uFEFF\U0001F600 \uFEFF");
+    }
+    void every_text_reads_back() {
+        QFETCH(QString, text);
+        CalloutHistory h;
+        h.add(text);
+        h.add(QStringLiteral("named ") + text);
+        h.setFavourite(0, true, text);
+        const QByteArray file = h.toText();
+        std::size_t unreadable = 9;
+        QCOMPARE(CalloutHistory::fromText(file, &unreadable).entries(), h.entries());
+        QCOMPARE(unreadable, 0u);
+        for (const char32_t u : QString::fromUtf8(file).toUcs4())
+            QVERIFY2(u == U'\n' || u == U'\t' ||
+                         !(u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) ||
+                           (u >= 0x2028 && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) ||
+                           u == 0x200f || u == 0x061c),
+                     qPrintable(QString::number(u, 16)));
+    }
+
+    // Lines that cannot be read are counted, not passed over silently.
+    void unreadable_lines_counted() {
+        std::size_t unreadable = 0;
+        const CalloutHistory read = CalloutHistory::fromText(
+            "|a|\n\xff\xfe broken\nfavourite\tno tab\n\\u{110000}\n\\u{d800}\n|b|\n", &unreadable);
+        QCOMPARE(callouts(read), (QStringList{"|a|", "|b|"}));
+        QCOMPARE(unreadable, 4u);
+    }
+
+    // Two writers: entries another writer added since this one read the file
+    // are kept where that writer put them; entries this one removed stay out.
+    void others_entries_kept() {
+        CalloutHistory base;
+        for (const char *c : {"c", "b", "a"})
+            base.add(QString::fromLatin1(c));
+        CalloutHistory theirs = base;
+        theirs.add("x");
+        theirs.add("y"); // y x a b c
+        CalloutHistory mine = base;
+        mine.add("m");
+        mine.remove(2); // m a c (b removed)
+        mine.keepOthersEntries(base, theirs);
+        QCOMPARE(callouts(mine), (QStringList{"y", "x", "m", "a", "c"}));
+        // Nothing new on either side: nothing changes.
+        CalloutHistory same = base;
+        same.keepOthersEntries(base, base);
+        QCOMPARE(same.entries(), base.entries());
+    }
+
     // Which publish is a callout: what the builders and the quick entry
     // made, not a line typed by hand.
     void published_callouts() {

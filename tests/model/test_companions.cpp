@@ -72,7 +72,12 @@ private slots:
         row("surface Ra, removal, lay", "surface Ra 0.8 removal lay ⊥",
             "surface removal Ra 0.8 lay ⊥", "", "");
         row("surface max and min, method", "surface Ra 3.2 max Rz 12.5 min ground",
-            "surface Ra 3.2 max Rz 12.5 min ground", "", "");
+            "surface Ra 3.2 max Rz 12.5 min method ground", "", "");
+        // A method's words that would read as entries: after "method" they do not.
+        row("surface method before a bound", "surface ground max Ra 0.8",
+            "surface Ra 0.8 method ground max", "", "");
+        row("surface method of keywords, spaces kept", "surface Ra 0.8 method lay =  U 3 ",
+            "surface Ra 0.8 method lay =  U 3 ", "", "");
         row("surface µin, ASME", "surface Ra 32 uin removal", "surface removal Ra 32 µin", "",
             "surface.microinch");
         row("surface bare value", "surface removal 63 µin", "surface removal 63 µin",
@@ -84,7 +89,7 @@ private slots:
         row("surface unknown parameter", "surface Rmax 4", "surface Rmax 4", "surface.parameter",
             "surface.parameter");
         row("surface Rsk, milled, lay M", "surface Rsk 0.5 lay m milled",
-            "surface Rsk 0.5 lay M milled", "", "");
+            "surface Rsk 0.5 lay M method milled", "", "");
         row("surface prohibited, all around", "surface no-removal Rz 25 all-around",
             "surface no-removal Rz 25 all-around", "", "");
         row("surface allowance", "surface removal Ra 1.6 allowance 3",
@@ -94,9 +99,9 @@ private slots:
         row("surface basic symbol alone", "surface", "surface", "surface.basic-alone",
             "surface.basic-alone");
         row("surface, method capitalised", "surface removal Ra 1.6 Ground",
-            "surface removal Ra 1.6 Ground", "", "");
+            "surface removal Ra 1.6 method Ground", "", "");
         row("surface waviness, lay C", "surface removal Wt 10 lay C turned",
-            "surface removal Wt 10 lay C turned", "", "");
+            "surface removal Wt 10 lay C method turned", "", "");
     }
     void examples() {
         QFETCH(QString, callout);
@@ -204,6 +209,14 @@ private slots:
             << "a surface texture symbol holds at most two requirements at column 19";
         QTest::newRow("limit at the end") << "surface Ra 1 U"
                                           << "“U” needs a value at column 15";
+        QTest::newRow("lay twice") << "surface Ra 1 lay = lay ="
+                                   << "“lay” is written twice at column 20";
+        QTest::newRow("allowance twice") << "surface allowance 1 allowance 2"
+                                         << "“allowance” is written twice at column 21";
+        QTest::newRow("process twice") << "surface removal Ra 1 no-removal"
+                                       << "“no-removal” is written twice at column 22";
+        QTest::newRow("method empty") << "surface Ra 1 method  "
+                                      << "“method” needs the production method at column 22";
         QTest::newRow("sign") << "surface Ra 1 #"
                               << "“#” cannot be read at column 14";
     }
