@@ -2,6 +2,7 @@
 
 #include "bundled_font.h"
 #include "companion_text.h"
+#include "explain.h"
 #include "text_form.h"
 
 #include <QCheckBox>
@@ -169,6 +170,8 @@ void HistoryPopup::showHistory(const CalloutHistory &history, const QString &pro
             item->setData(GlyphLines, callout_glyph_lines(e.callout));
             item->setData(Favourite, e.favourite);
             item->setData(Name, e.name);
+            if (const auto meaning = explain::explain_callout(e.callout, standard_))
+                item->setToolTip(meaning->text());
             item->setData(Qt::AccessibleTextRole,
                           (e.favourite ? tr("Favourite %1: ").arg(e.name) : QString()) + e.callout);
             list_->addItem(item);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "callout_history.h"
+#include "finding.h"
 
 #include <QDialog>
 
@@ -22,6 +23,8 @@ public:
     // Shows `history`, the most recent entry current; `problem` says why the
     // history file is not read or written, if it is not.
     void showHistory(const CalloutHistory &history, const QString &problem);
+    // The standard each entry's tool tip explains its callout under.
+    void showStandard(check::Standard standard) { standard_ = standard; }
 
 signals:
     void calloutChosen(const QString &callout);
@@ -43,6 +46,7 @@ private:
     QPushButton *use_, *remove_;
     QLabel *problem_;
     bool showing_ = false;
+    check::Standard standard_ = check::Standard::AsmeY14_5_2018;
 };
 
 // The lines of the symbol font that draw `callout` (a composite frame's
