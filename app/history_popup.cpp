@@ -2,6 +2,7 @@
 
 #include "bundled_font.h"
 #include "companion_text.h"
+#include "explain.h"
 #include "symbol_text.h"
 #include "text_form.h"
 
@@ -16,10 +17,33 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
 enum Role { Favourite = Qt::UserRole, Name };
+
+// An entry whose tool tip is what its callout means, worked out when the tool
+// tip is first asked for: opening a long history explains nothing.
+class ExplainedEntry : public QListWidgetItem {
+public:
+    ExplainedEntry(const QString &callout, check::Standard standard)
+        : QListWidgetItem(callout), standard_(standard) {}
+
+    QVariant data(int role) const override {
+        if (role != Qt::ToolTipRole)
+            return QListWidgetItem::data(role);
+        if (!meaning_) {
+            const auto meaning = explain::explain_callout(text(), standard_);
+            meaning_ = meaning ? meaning->text() : QString();
+        }
+        return *meaning_;
+    }
+
+private:
+    check::Standard standard_;
+    mutable std::optional<QString> meaning_;
+};
 
 constexpr int glyph_px = 20;
 constexpr int padding = 4;
@@ -178,18 +202,15 @@ void HistoryPopup::showHistory(const CalloutHistory &history, const QString &pro
     const int row = list_->currentRow();
     showing_ = true;
     list_->clear();
-    // The rows in one insertion; only a favourite's row carries more than
-    // its callout.
+    // Only a favourite's row carries more than its callout.
     const auto &entries = history.entries();
     rowEntries_.clear();
-    QStringList callouts;
     for (bool favourites : {true, false})
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].favourite == favourites) {
                 rowEntries_.push_back(i);
-                callouts << entries[i].callout;
+                list_->addItem(new ExplainedEntry(entries[i].callout, standard_));
             }
-    list_->addItems(callouts);
     for (int r = 0; r < int(rowEntries_.size()); ++r) {
         const HistoryEntry &e = entries[rowEntries_[std::size_t(r)]];
         if (!e.favourite)

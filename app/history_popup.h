@@ -5,6 +5,7 @@
 #pragma once
 
 #include "callout_history.h"
+#include "finding.h"
 
 #include <QDialog>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // Shows `history`, the most recent entry current; `problem` says why the
     // history file is not read or written, if it is not.
     void showHistory(const CalloutHistory &history, const QString &problem);
+    // The standard each entry's tool tip explains its callout under.
+    void showStandard(check::Standard standard) { standard_ = standard; }
 
 signals:
     void calloutChosen(const QString &callout);
@@ -45,6 +48,8 @@ private:
     QLabel *problem_;
     bool showing_ = false;
     std::vector<std::size_t> rowEntries_; // each row's index in the history
+
+    check::Standard standard_ = check::Standard::AsmeY14_5_2018;
 };
 
 // The lines of the symbol font that draw `callout` (a composite frame's

@@ -8,6 +8,7 @@
 #include "data_folder.h"
 #include "design.h"
 #include "document_undo.h"
+#include "explain.h"
 #include "font_platform.h"
 #include "frame.h"
 #include "frame_text.h"
@@ -241,6 +242,17 @@ void MainWindow::setStayOnTop(bool on) {
     }
 }
 
+namespace {
+
+// What the callout of `state` means, in sentences; empty for a line typed by hand.
+QString meaning_of(const SymbolDocument::State &state, check::Standard standard) {
+    const QString callout = published_callout(state);
+    const auto e = callout.isEmpty() ? std::nullopt : explain::explain_callout(callout, standard);
+    return e ? e->text() : QString();
+}
+
+} // namespace
+
 void MainWindow::addStatusLine() {
     status_ = new StatusLine;
     statusBar()->setSizeGripEnabled(false);
@@ -254,10 +266,14 @@ void MainWindow::showPublished() {
     const bool newPicture =
         document_.compositeMode() && !picture.isNull() && picture.cacheKey() != shownPictureKey_;
     shownPictureKey_ = picture.cacheKey();
+    // A screen reader speaks the Top line's meaning, not its glyphs' names.
+    const QString meaning = meaning_of(document_.state(), standard_);
+    lines_->edit(Line::Top)->setAccessibleDescription(meaning);
     // The start-up publish is no user's doing: the line stays empty.
     if (!isVisible())
         return;
-    status_->showMessage(StatusLine::publishSummary(document_, newPicture ? &picture : nullptr));
+    const QString summary = StatusLine::publishSummary(document_, newPicture ? &picture : nullptr);
+    status_->showMessage(meaning.isEmpty() ? summary : tr("%1 — %2").arg(summary, meaning));
 }
 
 // Undo starts from the state the settings gave: they are no step.
@@ -347,6 +363,9 @@ void MainWindow::wire() {
     connect(settings_, &SettingsPage::standardChosen, this, [this](check::Standard standard) {
         standard_ = standard;
         weld_->showStandard(standard);
+        lines_->edit(Line::Top)->setAccessibleDescription(meaning_of(document_.state(), standard));
+        if (historyPopup_)
+            historyPopup_->showStandard(standard);
         checkFrame();
         checkWeld();
         checkCompanion();
@@ -769,6 +788,7 @@ void MainWindow::showHistory() {
     history();
     if (!historyPopup_) {
         historyPopup_ = new HistoryPopup(this);
+        historyPopup_->showStandard(standard_);
         connect(historyPopup_, &HistoryPopup::calloutChosen, this, &MainWindow::useCallout);
         connect(historyPopup_, &HistoryPopup::favouriteChanged, this,
                 [this](std::size_t index, bool favourite, const QString &name) {

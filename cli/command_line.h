@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Whether the arguments (without the program's name) ask for the command line
-// rather than the window: a subcommand, --help or --version.
+// rather than the window: anything but none or one of Qt's window options
+// (-platform, -style, --display=...). A mistyped subcommand is refused there.
 bool wants_command_line(const QStringList &args);
 
 // Runs one command line and returns the exit status: 0 done (and for `check`

@@ -9,6 +9,7 @@ namespace cli {
 
 int render(const Options &o);
 int check_callouts(const Options &o);
+int explain_callouts(const Options &o);
 int history_command(const QStringList &args);
 
 } // namespace cli

@@ -10,7 +10,7 @@
 namespace cli {
 
 const QStringList subcommands = {QStringLiteral("render"), QStringLiteral("check"),
-                                 QStringLiteral("history")};
+                                 QStringLiteral("explain"), QStringLiteral("history")};
 
 const char *const usage_text = R"(Usage:
   sorvik-wizard                 start the window
@@ -20,6 +20,8 @@ const char *const usage_text = R"(Usage:
                        [--scale N] [--height H] [--units mm|in]
   sorvik-wizard check [--standard asme|iso] CALLOUT...
   sorvik-wizard check [--standard asme|iso] --batch FILE
+  sorvik-wizard explain [--standard asme|iso] [--format text|json] CALLOUT...
+  sorvik-wizard explain [--standard asme|iso] [--format text|json] --batch FILE
   sorvik-wizard history [--file FILE] [--add CALLOUT [--name NAME]]
   sorvik-wizard --help | --version
 
@@ -44,6 +46,9 @@ Beside a frame: "datum A", "target A1 dia 6", "basic 25.4",
 A batch file holds one callout a line, NAME<TAB>CALLOUT for render (each NAME
 once); lines starting with "#" and empty lines are skipped; FILE "-" is
 standard input.
+
+explain says what each callout means in plain sentences under the standard;
+--format json writes one object a line, with each clause and its source.
 
 history lists the window's History and Favourites, most recent first, a
 favourite as "favourite<TAB>NAME<TAB>CALLOUT"; --add puts a callout first in
@@ -81,6 +86,8 @@ struct OptionTable {
     QList<QCommandLineOption> of(const QString &command) const {
         if (command == u"render")
             return {format, size, scale, output, batch, outdir, height, units};
+        if (command == u"explain")
+            return {standard, batch, format};
         return {standard, batch};
     }
 };
@@ -198,9 +205,13 @@ std::optional<Options> read_options(const QStringList &args) {
         }
         o.standard = v == u"iso" ? check::Standard::Iso1101 : check::Standard::AsmeY14_5_2018;
     }
-    if (o.command == u"check") {
+    if (o.command == u"check" || o.command == u"explain") {
         if (parser.isSet(table.batch) == !o.callouts.isEmpty()) {
-            err() << "sorvik-wizard: check takes callouts or --batch FILE\n";
+            err() << "sorvik-wizard: " << o.command << " takes callouts or --batch FILE\n";
+            return std::nullopt;
+        }
+        if (o.format != Format::text && o.format != Format::json) {
+            err() << "sorvik-wizard: explain writes text or json\n";
             return std::nullopt;
         }
         return o;

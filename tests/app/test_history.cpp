@@ -136,6 +136,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), list);
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(list->item(0)->text(), QStringLiteral("|⏥|.002|"));
+        // Each entry's tool tip says what it means.
+        QCOMPARE(list->item(0)->toolTip(),
+                 QStringLiteral("Flatness: the surface lies between two parallel planes 0.002 "
+                                "apart."));
+        QCOMPARE(list->item(1)->toolTip(),
+                 QStringLiteral("A fillet weld on the arrow side. Arrow side, after the symbol: "
+                                "2-5."));
         // The composite frame is drawn as its two lines.
         QCOMPARE(callout_glyph_lines(list->item(2)->text()).size(), 2);
         press(list, Qt::Key_Down);

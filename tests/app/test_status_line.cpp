@@ -5,6 +5,7 @@
 #include "symbol_text.h"
 #include "window_driver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QRawFont>
@@ -29,7 +30,8 @@ class TestStatusLine : public QObject {
     WindowControls ui;
     StatusLine *status = nullptr;
 
-    QString shown() const { return status->message(); }
+    // What the publish put on the clipboard, before the callout's meaning.
+    QString shown() const { return status->message().section(QStringLiteral(" — "), 0, 0); }
 
     // The frame |⌖|⌀.005Ⓜ|A|B|C| through the controls.
     void build_position_frame() {
@@ -88,8 +90,8 @@ private slots:
     void each_publish_says_what_it_copied() {
         build_position_frame();
         QCOMPARE(shown(), QStringLiteral("Copied: |⌖|⌀.005Ⓜ|A|B|C|"));
-        QCOMPARE(status->shownText(), shown());
-        QCOMPARE(status->toolTip(), shown());
+        QVERIFY(status->shownText().startsWith(shown()));
+        QCOMPARE(status->toolTip(), status->message());
 
         type(ui.TopDisplayEdit, QStringLiteral("xy"));
         QCOMPARE(shown(), QStringLiteral("Copied the Top line (%1 characters)")
@@ -131,6 +133,31 @@ private slots:
         QCOMPARE(QRawFont::fromFont(runs[1].font).familyName(), QStringLiteral("Sorvik"));
     }
 
+    // The status line says what the callout means, and a screen reader hears
+    // it as the Top line's description, in the chosen standard's words.
+    void the_meaning_is_said_and_spoken() {
+        const QString asme = QStringLiteral(
+            "Position: the axis of the feature lies within a cylindrical zone 0.005 in diameter "
+            "when the feature is at maximum material condition (the zone grows as the feature "
+            "departs from it), located by basic dimensions from datum A (primary), B (secondary) "
+            "and C (tertiary).");
+        QAccessibleInterface *top = QAccessible::queryAccessibleInterface(ui.TopDisplayEdit);
+        QVERIFY(top);
+        QCOMPARE(top->text(QAccessible::Description), QString());
+        build_position_frame();
+        QCOMPARE(status->message(), QStringLiteral("Copied: |⌖|⌀.005Ⓜ|A|B|C| — ") + asme);
+        QCOMPARE(top->text(QAccessible::Description), asme);
+
+        ui.SymbolTabControl->setCurrentIndex(4);
+        choose_text(ui.StandardCombo, QStringLiteral("ISO (1101, 2553)"));
+        QVERIFY(top->text(QAccessible::Description).contains(u"maximum material requirement"));
+
+        // A line typed by hand is no callout: nothing is explained.
+        type(ui.TopDisplayEdit, QStringLiteral("xy"));
+        QCOMPARE(top->text(QAccessible::Description), QString());
+        QVERIFY(!status->message().contains(u'—'));
+    }
+
     // In composite mode the picture's size in pixels, as the clipboard's PNG has it.
     void composite_mode_says_the_picture() {
         build_composite_frame(ui);
@@ -151,7 +178,7 @@ private slots:
         type(ui.AfterBelow, QStringLiteral("2-5 AND A LONG NOTE THAT GOES ON AND ON"));
         QVERIFY(shown().endsWith(QStringLiteral("2-5 AND A LONG NOTE THAT GOES ON AND ON")));
         QVERIFY(status->shownText().endsWith(u'…'));
-        QCOMPARE(status->toolTip(), shown());
+        QCOMPARE(status->toolTip(), status->message());
         QCOMPARE(form->width(), width);
     }
 
