@@ -5,6 +5,9 @@
 
 work=$(mktemp -d)
 export HOME=$work XDG_RUNTIME_DIR=$work/runtime
+# xdotool and LibreOffice read text in the locale's encoding: UTF-8 whatever the
+# caller has (none, on a minimal system); C.UTF-8 is on every Debian system.
+export LC_ALL=C.UTF-8
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }

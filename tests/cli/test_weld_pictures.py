@@ -4,6 +4,7 @@ continuous reference line, near black along its main row, and a dashed
 identification line has its dashes evenly spaced.
 
 Usage: test_weld_pictures.py SORVIK-WIZARD WELD_SYMBOLS.tsv"""
+import os
 import re
 import subprocess
 import sys
@@ -11,6 +12,10 @@ import tempfile
 from pathlib import Path
 
 from PIL import Image
+
+# The program under a UTF-8 locale whatever the caller has (none, on a minimal
+# system); C.UTF-8 is on every Debian system.
+os.environ["LC_ALL"] = "C.UTF-8"
 
 SIZE, SCALE = 36, 2
 
