@@ -18,6 +18,9 @@ def soffice(home, args, cwd=None, timeout=300):
                # minimal system); C.UTF-8 is on every Debian system.
                LC_ALL="C.UTF-8")
     env.pop("FONTCONFIG_FILE", None)
+    # LibreOffice's temporary files (lu*.tmp) go with the home, not into /tmp.
+    env["TMPDIR"] = os.path.join(home, "tmp")
+    os.makedirs(env["TMPDIR"], exist_ok=True)
     profile = "file://" + os.path.join(home, "lo-profile")
     run = subprocess.run([SOFFICE, f"-env:UserInstallation={profile}", "--headless"] + args,
                          env=env, cwd=cwd, capture_output=True, text=True, timeout=timeout)
