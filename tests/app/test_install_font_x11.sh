@@ -10,6 +10,9 @@ program=$1
 work=$(mktemp -d)
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CACHE_HOME=$work/cache
 unset XDG_DATA_HOME XDG_CONFIG_HOME
+# The program under a UTF-8 locale whatever the caller has (none, on a minimal
+# system); C.UTF-8 is on every Debian system.
+export LC_ALL=C.UTF-8
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }

@@ -25,6 +25,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from office_user import SOFFICE, soffice  # noqa: E402
 
 PROGRAM, BIN_DIR = sys.argv[1], sys.argv[2]
+# The program under a UTF-8 locale whatever the caller has (none, on a minimal
+# system); C.UTF-8 is on every Debian system.
+os.environ["LC_ALL"] = "C.UTF-8"
 
 TOP = "pos dia .010 M | A | B | C"
 COMPOSITE = TOP + " ; dia .004 M | A"

@@ -11,6 +11,9 @@ set -euo pipefail
 program=$1 module=$2 core=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The program under a UTF-8 locale whatever the caller has (none, on a minimal
+# system); C.UTF-8 is on every Debian system.
+export LC_ALL=C.UTF-8
 mkdir -m 700 "$work/runtime"
 export HOME=$work XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
 unset DISPLAY

@@ -5,7 +5,13 @@
 
 work=$(mktemp -d)
 export HOME=$work XDG_RUNTIME_DIR=$work/runtime
+# xdotool and LibreOffice read text in the locale's encoding: UTF-8 whatever the
+# caller has (none, on a minimal system); C.UTF-8 is on every Debian system.
+export LC_ALL=C.UTF-8
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# What the programs started here leave in the temporary folder goes with $work.
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT

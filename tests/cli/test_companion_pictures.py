@@ -2,6 +2,7 @@
 SVG drawn by rsvg-convert): every box and circle closed, its text centred in
 each part, and the lines joined from several glyphs without a lighter seam.
 Usage: test_companion_pictures.py SORVIK_WIZARD"""
+import os
 import subprocess
 import sys
 import tempfile
@@ -10,6 +11,10 @@ from collections import deque
 from pathlib import Path
 
 from PIL import Image
+
+# The program under a UTF-8 locale whatever the caller has (none, on a minimal
+# system); C.UTF-8 is on every Debian system.
+os.environ["LC_ALL"] = "C.UTF-8"
 
 PROGRAM = None
 

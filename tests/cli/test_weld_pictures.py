@@ -7,6 +7,7 @@ callouts differing in one character show where that character's ink lies,
 one without the side's weld where the symbol's lies.
 
 Usage: test_weld_pictures.py SORVIK-WIZARD WELD_SYMBOLS.tsv"""
+import os
 import re
 import subprocess
 import sys
@@ -14,6 +15,10 @@ import tempfile
 from pathlib import Path
 
 from PIL import Image
+
+# The program under a UTF-8 locale whatever the caller has (none, on a minimal
+# system); C.UTF-8 is on every Debian system.
+os.environ["LC_ALL"] = "C.UTF-8"
 
 SIZE, SCALE = 36, 2
 

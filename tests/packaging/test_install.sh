@@ -5,14 +5,22 @@
 # valid and names the icon, the compressed files are reproducible, and the
 # installed program,
 # started from another folder, finds its fonts under the prefix; the same
-# under a prefix of its own.
+# under a prefix of its own, and scripts/uninstall removing that again.
 # Usage: test_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
 source "$(dirname "${BASH_SOURCE[0]}")/installed_program.sh"
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+# cmake --install writes the list of files it installed into the build folder,
+# where scripts/uninstall reads it: a drafter's own install keeps its list.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp -p "$manifest" "$root/manifest.kept"
+restore() {
+    if [ -f "$root/manifest.kept" ]; then mv -f "$root/manifest.kept" "$manifest"; else rm -f "$manifest"; fi
+    rm -rf "$root"
+}
+trap restore EXIT
 prefix=/usr/local
 DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
 p=$root$prefix
@@ -76,4 +84,12 @@ check_installed_program "$p/bin/sorvik-wizard" "$p/share/sorvik-wizard/sorvik.tt
 other=$root/opt/sorvik
 cmake --install "$build" --prefix "$other" >/dev/null
 check_installed_program "$other/bin/sorvik-wizard" "$other/share/sorvik-wizard/sorvik.ttf"
-echo "install under $prefix and $other: files, desktop entry, icons, documents, program with its fonts: ok"
+
+# scripts/uninstall removes every file of the last install and the folders it
+# emptied, the prefix's bin, lib, share and share/man aside.
+touch "$other/share/kept-file"
+bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/uninstall" "$build" >/dev/null
+left=$(cd "$other" && find . -mindepth 1 | sort | paste -sd ' ')
+[ "$left" = "./bin ./lib ./share ./share/kept-file ./share/man" ] ||
+    fail "after scripts/uninstall under $other: $left"
+echo "install under $prefix and $other: files, desktop entry, icons, documents, program with its fonts, uninstall: ok"

@@ -6,6 +6,10 @@
 set -euo pipefail
 out=$1
 fail() { echo "FAIL: $*"; exit 1; }
+# lintian unpacks the package into a folder under TMPDIR and leaves it there.
+TMPDIR=$(mktemp -d)
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 
 deb=$(ls "$out"/sorvik-wizard_*.deb)
 deliberate='W: sorvik-wizard: truetype-font-prohibits-installable-embedding (never embed) [usr/share/sorvik-wizard/sorvikn.ttf]'

@@ -152,6 +152,9 @@ class FontPango : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
         env.remove(QStringLiteral("FONTCONFIG_PATH"));
+        // pango-view reads --text in the locale's encoding: a minimal system,
+        // a container or an ssh session may have none, and C is not UTF-8.
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         p.setProcessEnvironment(env);
         p.start(pango_view, {QStringLiteral("--font=Sorvik %1px").arg(pixels),
                              QLatin1String("--hinting=") + QLatin1String(style),
