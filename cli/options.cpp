@@ -189,6 +189,12 @@ std::optional<Options> read_options(const QStringList &args) {
             return std::nullopt;
         o.dxf.letter_height = *n;
     }
+    // `-o frame.png` without --format means a PNG, as the name says: text in
+    // a file named for a picture would be a broken picture.
+    if (!format_given && o.command == u"render" && parser.isSet(table.output))
+        for (const Format f : {Format::svg, Format::png, Format::dxf, Format::html, Format::json})
+            if (parser.value(table.output).endsWith(u'.' + format_name(f), Qt::CaseInsensitive))
+                o.format = f;
     if ((parser.isSet(table.height) || parser.isSet(table.units)) && o.format != Format::dxf) {
         err() << "sorvik-wizard: --height and --units apply to --format dxf only\n";
         return std::nullopt;

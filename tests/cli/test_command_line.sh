@@ -172,6 +172,15 @@ status 0 history --file "$work/other.history" --add 'flat .1'
 status 0 history --file "$work/other.history"
 [ "$(cat "$work/out")" = '|⏥|.1|' ] || fail "history --file: $(cat "$work/out")"
 
+# Without --format, -o's suffix names the format: frame.png is a PNG.
+status 0 render -o "$work/named.png" 'pos .1'
+[ "$(head -c 4 "$work/named.png" | tail -c 3)" = PNG ] || fail "-o named.png wrote no PNG"
+status 0 render -o "$work/named.svg" 'pos .1'
+grep -q '<svg' "$work/named.svg" || fail "-o named.svg wrote no SVG"
+status 0 render -o "$work/named.txt" 'pos .1'
+status 0 render --format text -o "$work/text.out" 'pos .1'
+cmp -s "$work/named.txt" "$work/text.out" || fail "-o named.txt is not the text"
+
 # A file that cannot be written is said as such; nothing is left half written.
 echo 'old' >"$work/kept.svg"
 status 2 render --format svg -o "$work/kept.svg/inside.svg" 'pos .1'
