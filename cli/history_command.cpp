@@ -1,10 +1,9 @@
 #include "commands.h"
 
-#include "callout_input.h"
+#include "callout.h"
 #include "console.h"
 #include "data_folder.h"
 #include "history_file.h"
-#include "text_form.h"
 
 #include <QCommandLineParser>
 
@@ -40,13 +39,13 @@ int history_command(const QStringList &args) {
                 out().append(line + '\n');
         return 0;
     }
-    const Callout c = read_callout(parser.value(add));
-    if (!c.frame && !c.weld) {
+    const callout::Callout c = callout::read(parser.value(add));
+    if (!c) {
         err() << "sorvik-wizard: " << shown(c.error) << "\n";
         return 2;
     }
     CalloutHistory &history = loaded.history;
-    history.add(c.weld ? text_form::weld_text(*c.weld) : text_form::unicode_text(*c.frame));
+    history.add(callout::text(c));
     if (parser.isSet(name))
         history.setFavourite(0, true, parser.value(name));
     QString error;

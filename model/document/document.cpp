@@ -8,6 +8,13 @@ QString without_nulls(const QString &text) {
     return out;
 }
 
+void SymbolDocument::setText(Line line, const QString &text) {
+    if (text == texts_[index(line)])
+        return;
+    texts_[index(line)] = text;
+    made_by_[index(line)] = callout::Kind::none;
+}
+
 void SymbolDocument::setFrame(const FrameSelection &frame) {
     frame_ = frame;
     rebuildFrame();
@@ -46,6 +53,34 @@ FrameCallout SymbolDocument::calloutOf(const State &state) {
     return c;
 }
 
+callout::Callout SymbolDocument::publishedOf(const State &state) {
+    using callout::Kind;
+    const bool bottomShown = state.composite_mode;
+    switch (state.made_by[0]) {
+    case Kind::none:
+        break;
+    case Kind::frame: {
+        FrameCallout frame = calloutOf(state);
+        if (frame.composite && frame.lower == FrameSelection{} && frame.composite_symbol == 0)
+            frame.composite = false;
+        if (frame.composite && state.made_by[1] != Kind::frame &&
+            !(state.texts[1].isEmpty() && frame.lower == FrameSelection{}))
+            return {};
+        return callout::of(frame);
+    }
+    case Kind::model_frame:
+        if (!state.entered || (state.entered->segments.size() > 1 &&
+                               (!bottomShown || state.made_by[1] != Kind::model_frame)))
+            return {};
+        return callout::of(*state.entered);
+    case Kind::weld:
+        return callout::of(state.weld);
+    case Kind::companion:
+        return callout::of(state.companion);
+    }
+    return {};
+}
+
 void SymbolDocument::setCallout(const FrameCallout &callout) {
     if (!callout.composite) {
         frame_ = callout.upper;
@@ -63,6 +98,7 @@ void SymbolDocument::setCallout(const FrameCallout &callout) {
         const FrameSelection &frame = line == Line::Top ? callout.upper : callout.lower;
         texts_[index(line)] = compose_frame(frame);
         stored_[index(line)] = {frame, texts_[index(line)]};
+        made_by_[index(line)] = stored_made_by_[index(line)] = callout::Kind::frame;
     }
     frame_ = callout.upper;
     emit frameChanged();
@@ -75,10 +111,32 @@ void SymbolDocument::setCallout(const FrameCallout &callout) {
     publish();
 }
 
-void SymbolDocument::setComposedFrame(const QStringList &lines, char16_t composite_symbol) {
+void SymbolDocument::enter(const callout::Callout &callout) {
+    switch (callout.kind) {
+    case callout::Kind::none:
+        break;
+    case callout::Kind::frame:
+        setCallout(*callout.frame);
+        break;
+    case callout::Kind::model_frame:
+        setComposedFrame(callout);
+        break;
+    case callout::Kind::weld:
+        setWeld(*callout.weld);
+        break;
+    case callout::Kind::companion:
+        setCompanion(*callout.companion);
+        break;
+    }
+}
+
+void SymbolDocument::setComposedFrame(const callout::Callout &callout) {
+    const QStringList &lines = callout.lines.lines;
     frame_ = FrameSelection{};
+    entered_ = callout.model;
     if (lines.size() < 2) {
         texts_[index(current_)] = lines.value(0);
+        made_by_[index(current_)] = callout::Kind::model_frame;
         emit frameChanged();
         emit lineChanged(current_, LineChange::frame);
         publish();
@@ -88,11 +146,12 @@ void SymbolDocument::setComposedFrame(const QStringList &lines, char16_t composi
     const bool lineSwitched = current_ != Line::Top;
     composite_mode_ = true;
     current_ = Line::Top;
-    composite_ = composite_symbol;
+    composite_ = callout.lines.composite;
     stored_composite_ = composite_;
     for (Line line : {Line::Top, Line::Bottom}) {
         texts_[index(line)] = lines.value(int(index(line)));
         stored_[index(line)] = {FrameSelection{}, texts_[index(line)]};
+        made_by_[index(line)] = stored_made_by_[index(line)] = callout::Kind::model_frame;
     }
     emit frameChanged();
     if (lineSwitched)
@@ -106,6 +165,7 @@ void SymbolDocument::setComposedFrame(const QStringList &lines, char16_t composi
 
 void SymbolDocument::rebuildFrame() {
     texts_[index(current_)] = compose_frame(frame_);
+    made_by_[index(current_)] = callout::Kind::frame;
     emit lineChanged(current_, LineChange::frame);
     publish();
 }
@@ -113,6 +173,7 @@ void SymbolDocument::rebuildFrame() {
 void SymbolDocument::setWeld(const WeldSelection &weld) {
     weld_ = weld;
     texts_[index(Line::Top)] = compose_weld(weld);
+    made_by_[index(Line::Top)] = callout::Kind::weld;
     emit lineChanged(Line::Top, LineChange::weld);
     publish();
 }
@@ -120,12 +181,14 @@ void SymbolDocument::setWeld(const WeldSelection &weld) {
 void SymbolDocument::setCompanion(const Companion &companion) {
     companion_ = companion;
     texts_[index(Line::Top)] = compose_companion(companion);
+    made_by_[index(Line::Top)] = callout::Kind::companion;
     emit lineChanged(Line::Top, LineChange::weld);
     publish();
 }
 
 void SymbolDocument::store(Line line) {
     stored_[index(line)] = {frame_, text(line)};
+    stored_made_by_[index(line)] = made_by_[index(line)];
     stored_composite_ = composite_;
 }
 
@@ -134,6 +197,7 @@ void SymbolDocument::restore(Line line) {
     frame_ = kept.frame;
     composite_ = stored_composite_;
     texts_[index(line)] = kept.text;
+    made_by_[index(line)] = stored_made_by_[index(line)];
     emit frameChanged();
     emit lineChanged(line, LineChange::restored);
 }
@@ -165,6 +229,7 @@ void SymbolDocument::setPasteSize(int size) {
 void SymbolDocument::clear() {
     frame_ = {};
     texts_[index(current_)].clear();
+    made_by_[index(current_)] = callout::Kind::none;
     emit frameChanged();
     emit lineChanged(current_, LineChange::cleared);
     store(current_);
@@ -186,8 +251,8 @@ void SymbolDocument::publish() {
 }
 
 SymbolDocument::State SymbolDocument::state() const {
-    return {current_,          texts_, frame_,          composite_, stored_,
-            stored_composite_, weld_,  composite_mode_, companion_};
+    return {current_, texts_,          frame_,     composite_, stored_,         stored_composite_,
+            weld_,    composite_mode_, companion_, made_by_,   stored_made_by_, entered_};
 }
 
 void SymbolDocument::restoreState(const State &state) {
@@ -204,6 +269,9 @@ void SymbolDocument::restoreState(const State &state) {
     weld_ = state.weld;
     composite_mode_ = state.composite_mode;
     companion_ = state.companion;
+    made_by_ = state.made_by;
+    stored_made_by_ = state.stored_made_by;
+    entered_ = state.entered;
     if (modeChanged)
         emit compositeModeChanged(composite_mode_);
     if (lineSwitched)

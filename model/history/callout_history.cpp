@@ -1,8 +1,5 @@
 #include "callout_history.h"
 
-#include "companion_text.h"
-#include "text_form.h"
-
 #include <QSet>
 #include <algorithm>
 
@@ -134,21 +131,5 @@ CalloutHistory CalloutHistory::fromText(QByteArrayView text) {
 }
 
 QString published_callout(const SymbolDocument::State &state) {
-    const QString &top = state.texts[0];
-    if (top.isEmpty())
-        return {};
-    FrameCallout callout = SymbolDocument::calloutOf(state);
-    if (top == compose_frame(callout.upper)) {
-        if (callout.lower == FrameSelection{} && callout.composite_symbol == 0)
-            callout.composite = false;
-        if (callout.composite && state.texts[1] != compose_frame(callout.lower))
-            return {};
-        return text_form::unicode_text(callout);
-    }
-    const WeldSelection &weld = state.weld;
-    if (top == without_nulls(compose_weld(weld)))
-        return text_form::weld_text(weld);
-    if (top == compose_companion(state.companion))
-        return text_form::companion_text(state.companion);
-    return {};
+    return callout::text(SymbolDocument::publishedOf(state));
 }

@@ -47,8 +47,8 @@ private:
 };
 
 // The callout the document's publish puts on the clipboard, as the builders
-// made it, in the text form; empty when the Top line is not a builder's
-// callout (typed or inserted by hand, or empty).
+// or an entry made it, in the text form; empty when the Top line is not one
+// (typed or inserted by hand, or empty).
 QString published_callout(const SymbolDocument::State &state);
 inline QString published_callout(const SymbolDocument &document) {
     return published_callout(document.state());
