@@ -35,6 +35,13 @@ Callout read_text(const QString &text, Expect expect) {
     return model.frame ? of(*model.frame) : refused(r.error);
 }
 
+template <auto member, typename Value> Callout made(Kind kind, const Value &value) {
+    Callout c;
+    c.kind = kind;
+    c.*member = value;
+    return c;
+}
+
 } // namespace
 
 Callout read(const QString &text, Expect expect) {
@@ -59,31 +66,19 @@ Callout read(const QString &text, Expect expect) {
 }
 
 Callout of(const FrameCallout &frame) {
-    Callout c;
-    c.kind = Kind::frame;
-    c.frame = frame;
-    return c;
+    return made<&Callout::frame>(Kind::frame, frame);
 }
 
 Callout of(const frame_model::Frame &frame) {
-    Callout c;
-    c.kind = Kind::model_frame;
-    c.model = frame;
-    return c;
+    return made<&Callout::model>(Kind::model_frame, frame);
 }
 
 Callout of(const WeldSelection &weld) {
-    Callout c;
-    c.kind = Kind::weld;
-    c.weld = weld;
-    return c;
+    return made<&Callout::weld>(Kind::weld, weld);
 }
 
 Callout of(const Companion &companion) {
-    Callout c;
-    c.kind = Kind::companion;
-    c.companion = companion;
-    return c;
+    return made<&Callout::companion>(Kind::companion, companion);
 }
 
 Lines compose(const Callout &c) {

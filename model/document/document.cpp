@@ -88,19 +88,25 @@ void SymbolDocument::setCallout(const FrameCallout &callout) {
         rebuildFrame();
         return;
     }
+    fillBoth({compose_frame(callout.upper), compose_frame(callout.lower)},
+             {callout.upper, callout.lower}, callout.composite_symbol, callout::Kind::frame);
+}
+
+void SymbolDocument::fillBoth(const std::array<QString, 2> &lines,
+                              const std::array<FrameSelection, 2> &frames, char16_t composite,
+                              callout::Kind madeBy) {
     const bool modeTurnedOn = !composite_mode_;
     const bool lineSwitched = current_ != Line::Top;
     composite_mode_ = true;
     current_ = Line::Top;
-    composite_ = callout.composite_symbol;
+    composite_ = composite;
     stored_composite_ = composite_;
     for (Line line : {Line::Top, Line::Bottom}) {
-        const FrameSelection &frame = line == Line::Top ? callout.upper : callout.lower;
-        texts_[index(line)] = compose_frame(frame);
-        stored_[index(line)] = {frame, texts_[index(line)]};
-        made_by_[index(line)] = stored_made_by_[index(line)] = callout::Kind::frame;
+        texts_[index(line)] = lines[index(line)];
+        stored_[index(line)] = {frames[index(line)], texts_[index(line)]};
+        made_by_[index(line)] = stored_made_by_[index(line)] = madeBy;
     }
-    frame_ = callout.upper;
+    frame_ = frames[0];
     emit frameChanged();
     if (lineSwitched)
         emit currentLineChanged(Line::Top);
@@ -112,76 +118,67 @@ void SymbolDocument::setCallout(const FrameCallout &callout) {
 }
 
 void SymbolDocument::enter(const callout::Callout &callout) {
+    // The lines as read composed them; a value never read is composed here.
+    const callout::Lines lines =
+        callout.lines.lines.isEmpty() ? callout::compose(callout) : callout.lines;
     switch (callout.kind) {
     case callout::Kind::none:
         break;
     case callout::Kind::frame:
-        setCallout(*callout.frame);
+        if (callout.frame->composite) {
+            fillBoth({lines.top(), lines.below()}, {callout.frame->upper, callout.frame->lower},
+                     lines.composite, callout::Kind::frame);
+            break;
+        }
+        frame_ = callout.frame->upper;
+        emit frameChanged();
+        fillCurrent(lines.top(), callout::Kind::frame);
         break;
     case callout::Kind::model_frame:
-        setComposedFrame(callout);
+        frame_ = FrameSelection{};
+        entered_ = callout.model;
+        if (lines.lines.size() < 2) {
+            emit frameChanged();
+            fillCurrent(lines.top(), callout::Kind::model_frame);
+            break;
+        }
+        fillBoth({lines.top(), lines.below()}, {}, lines.composite, callout::Kind::model_frame);
         break;
     case callout::Kind::weld:
-        setWeld(*callout.weld);
+        weld_ = *callout.weld;
+        fillTop(lines.top(), callout::Kind::weld);
         break;
     case callout::Kind::companion:
-        setCompanion(*callout.companion);
+        companion_ = *callout.companion;
+        fillTop(lines.top(), callout::Kind::companion);
         break;
     }
-}
-
-void SymbolDocument::setComposedFrame(const callout::Callout &callout) {
-    const QStringList &lines = callout.lines.lines;
-    frame_ = FrameSelection{};
-    entered_ = callout.model;
-    if (lines.size() < 2) {
-        texts_[index(current_)] = lines.value(0);
-        made_by_[index(current_)] = callout::Kind::model_frame;
-        emit frameChanged();
-        emit lineChanged(current_, LineChange::frame);
-        publish();
-        return;
-    }
-    const bool modeTurnedOn = !composite_mode_;
-    const bool lineSwitched = current_ != Line::Top;
-    composite_mode_ = true;
-    current_ = Line::Top;
-    composite_ = callout.lines.composite;
-    stored_composite_ = composite_;
-    for (Line line : {Line::Top, Line::Bottom}) {
-        texts_[index(line)] = lines.value(int(index(line)));
-        stored_[index(line)] = {FrameSelection{}, texts_[index(line)]};
-        made_by_[index(line)] = stored_made_by_[index(line)] = callout::Kind::model_frame;
-    }
-    emit frameChanged();
-    if (lineSwitched)
-        emit currentLineChanged(Line::Top);
-    if (modeTurnedOn)
-        emit compositeModeChanged(true);
-    emit lineChanged(Line::Bottom, LineChange::restored);
-    emit lineChanged(Line::Top, LineChange::frame);
-    publish();
 }
 
 void SymbolDocument::rebuildFrame() {
-    texts_[index(current_)] = compose_frame(frame_);
-    made_by_[index(current_)] = callout::Kind::frame;
+    fillCurrent(compose_frame(frame_), callout::Kind::frame);
+}
+
+void SymbolDocument::fillCurrent(const QString &line, callout::Kind madeBy) {
+    texts_[index(current_)] = line;
+    made_by_[index(current_)] = madeBy;
     emit lineChanged(current_, LineChange::frame);
     publish();
 }
 
 void SymbolDocument::setWeld(const WeldSelection &weld) {
     weld_ = weld;
-    texts_[index(Line::Top)] = compose_weld(weld);
-    made_by_[index(Line::Top)] = callout::Kind::weld;
-    emit lineChanged(Line::Top, LineChange::weld);
-    publish();
+    fillTop(compose_weld(weld), callout::Kind::weld);
 }
 
 void SymbolDocument::setCompanion(const Companion &companion) {
     companion_ = companion;
-    texts_[index(Line::Top)] = compose_companion(companion);
-    made_by_[index(Line::Top)] = callout::Kind::companion;
+    fillTop(compose_companion(companion), callout::Kind::companion);
+}
+
+void SymbolDocument::fillTop(const QString &line, callout::Kind madeBy) {
+    texts_[index(Line::Top)] = line;
+    made_by_[index(Line::Top)] = madeBy;
     emit lineChanged(Line::Top, LineChange::weld);
     publish();
 }

@@ -149,7 +149,13 @@ private:
     void store(Line line);
     void restore(Line line);
     void rebuildFrame();
-    void setComposedFrame(const callout::Callout &callout);
+    // The current line rebuilt by the frame builder or an entered frame; one publish.
+    void fillCurrent(const QString &line, callout::Kind madeBy);
+    // Composite mode on, both lines filled and stored, the Top line current; one publish.
+    void fillBoth(const std::array<QString, 2> &lines, const std::array<FrameSelection, 2> &frames,
+                  char16_t composite, callout::Kind madeBy);
+    // The Top line rebuilt by the weld or companion builder; one publish.
+    void fillTop(const QString &line, callout::Kind madeBy);
 
     Line current_ = Line::Top;
     std::array<QString, 2> texts_;
