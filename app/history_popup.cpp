@@ -1,10 +1,9 @@
 #include "history_popup.h"
 
 #include "bundled_font.h"
-#include "companion_text.h"
+#include "callout.h"
 #include "explain.h"
 #include "symbol_text.h"
-#include "text_form.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -109,20 +108,11 @@ private:
 } // namespace
 
 QStringList callout_glyph_lines(const QString &callout) {
-    if (text_form::is_weld(callout)) {
-        const text_form::WeldResult weld = text_form::read_weld(callout);
-        return weld.weld ? QStringList{without_nulls(compose_weld(*weld.weld))} : QStringList{};
-    }
-    if (text_form::is_companion(callout)) {
-        const text_form::CompanionResult read = text_form::read_companion(callout);
-        return read.companion ? QStringList{compose_companion(*read.companion)} : QStringList{};
-    }
-    const text_form::FrameResult frame = text_form::read_frame(callout);
-    if (!frame.frame)
-        return {};
-    QStringList lines{compose_frame(frame.frame->upper)};
-    if (frame.frame->composite)
-        lines << compose_frame(frame.frame->lower);
+    if (is_lines_callout(callout))
+        return lines_callout(callout).lines;
+    QStringList lines = callout::read(callout).lines.lines;
+    for (QString &line : lines)
+        line = without_nulls(line);
     return lines;
 }
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <link.h>
+#include <memory>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -92,7 +93,9 @@ int main(int argc, char *argv[]) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             fprintf(stderr, "%s\n", qPrintable(m));
     });
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationVersion(QStringLiteral(SORVIK_VERSION));
+    // A command that draws nothing never starts the font database.
+    const std::unique_ptr<QCoreApplication> app(
+        command_draws(args) ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SORVIK_VERSION));
     return run_command_line(args);
 }

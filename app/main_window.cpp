@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "callout.h"
 #include "clipboard.h"
 #include "companion_check.h"
 #include "companion_page.h"
@@ -11,16 +12,14 @@
 #include "explain.h"
 #include "font_platform.h"
 #include "frame.h"
-#include "frame_text.h"
 #include "history_file.h"
-#include "history_popup.h"
+#include "history_keeper.h"
 #include "line_tabs.h"
 #include "save_picture.h"
 #include "settings_file.h"
 #include "settings_page.h"
 #include "status_line.h"
 #include "symbol_palette.h"
-#include "text_form.h"
 #include "tolerance_page.h"
 #include "weld.h"
 #include "weld_check.h"
@@ -156,7 +155,9 @@ MainWindow::MainWindow(FontPlatform fontPlatform, std::unique_ptr<Dialogs> dialo
     addStatusLine();
     connect(clearButton, &QPushButton::clicked, this, &MainWindow::clear);
     connect(clipboardButton, &QPushButton::clicked, this, [this] {
+        wholeCallout_ = true;
         document_.publish();
+        wholeCallout_ = false;
         lines_->focusCurrentLine();
     });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -318,25 +319,13 @@ void MainWindow::focusQuickEntry() {
     tolerance_->focusQuickEntry();
 }
 
-void MainWindow::enterWeldCallout(const QString &callout) {
-    const text_form::WeldResult read = text_form::read_weld(callout);
-    if (!read.weld) {
+void MainWindow::enterWeldCallout(const QString &text) {
+    const callout::Callout read = callout::read(text, callout::Expect::weld);
+    if (!read) {
         weld_->showEntryError(read.error);
         return;
     }
-    const int length = int(compose_weld(*read.weld).size());
-    if (length > max_line_length) {
-        weld_->showEntryError(tr("The callout makes a line of %1 characters; a line holds at "
-                                 "most %2 (the line length limit).")
-                                  .arg(length)
-                                  .arg(max_line_length));
-        return;
-    }
-    weld_->showSelection(*read.weld);
-    wholeCallout_ = true;
-    document_.setWeld(*read.weld);
-    wholeCallout_ = false;
-    checkWeld();
+    placeCallout(read);
     weld_->focusQuickEntry();
 }
 
@@ -364,8 +353,7 @@ void MainWindow::wire() {
         standard_ = standard;
         weld_->showStandard(standard);
         lines_->edit(Line::Top)->setAccessibleDescription(meaning_of(document_.state(), standard));
-        if (historyPopup_)
-            historyPopup_->showStandard(standard);
+        history_->showStandard(standard);
         checkFrame();
         checkWeld();
         checkCompanion();
@@ -518,105 +506,64 @@ void MainWindow::checkWeld() {
 
 // A callout read whole sets the builder as choosing it would; one that
 // cannot be read changes nothing.
-void MainWindow::enterCallout(const QString &callout) {
-    // A callout builds lines as choosing its items would, within the limit a
-    // typed line keeps.
-    const auto too_long = [this](const QString &line) {
-        if (line.size() <= max_line_length)
-            return false;
-        tolerance_->showEntryError(tr("The callout makes a line of %1 characters; a line holds "
-                                      "at most %2 (the line length limit).")
-                                       .arg(line.size())
-                                       .arg(max_line_length));
-        return true;
-    };
-    if (text_form::is_weld(callout)) {
-        const text_form::WeldResult read = text_form::read_weld(callout);
-        if (!read.weld) {
-            tolerance_->showEntryError(read.error);
-            return;
-        }
-        if (too_long(compose_weld(*read.weld)))
-            return;
-        weld_->showSelection(*read.weld);
-        pages_->setCurrentIndex(weldPage);
-        wholeCallout_ = true;
-        document_.setWeld(*read.weld);
-        wholeCallout_ = false;
-        checkWeld();
-        // Not the line: the Enter key's release there would publish again.
+void MainWindow::enterCallout(const QString &text) {
+    const callout::Callout read = callout::read(text);
+    if (!read) {
+        tolerance_->showEntryError(read.error);
+        return;
+    }
+    if (!placeCallout(read))
+        return;
+    // Not the line: the Enter key's release there would publish again.
+    if (read.kind == callout::Kind::weld)
         weld_->tabChain().front()->setFocus();
-        return;
-    }
-    if (text_form::is_companion(callout)) {
-        const text_form::CompanionResult read = text_form::read_companion(callout);
-        if (!read.companion) {
-            tolerance_->showEntryError(read.error);
-            return;
-        }
-        if (too_long(compose_companion(*read.companion)))
-            return;
-        builtCompanionPage()->showCompanion(*read.companion);
-        pages_->setCurrentIndex(companionPage);
-        wholeCallout_ = true;
-        document_.setCompanion(*read.companion);
-        wholeCallout_ = false;
-        checkCompanion();
+    else if (read.kind == callout::Kind::companion)
         companion_->tabChain().front()->setFocus();
-        return;
-    }
-    const text_form::FrameResult read = text_form::read_frame(callout);
-    if (!read.frame) {
-        enterModelFrame(callout, read.error);
-        return;
-    }
-    if (too_long(compose_frame(read.frame->upper)) ||
-        (read.frame->composite && too_long(compose_frame(read.frame->lower))))
-        return;
-    wholeCallout_ = true;
-    document_.setCallout(*read.frame);
-    wholeCallout_ = false;
-    tolerance_->entryTaken();
-}
-
-// A frame with entries the builder cannot show goes into the lines as
-// composed, with its findings; the builder is emptied.
-void MainWindow::enterModelFrame(const QString &callout, const QString &builderError) {
-    const frame_text::Result read = frame_text::read(callout);
-    if (!read.frame) {
-        tolerance_->showEntryError(builderError);
-        return;
-    }
-    if (placeModelFrame(*read.frame))
+    else
         tolerance_->entryTaken();
 }
 
-bool MainWindow::placeModelFrame(const frame_model::Frame &frame) {
-    const frame_model::Lines composed = frame_model::compose(frame);
-    QStringList lines(composed.lines.begin(), composed.lines.end());
-    if (lines.size() > 2) {
+// A frame the tolerance page's entries built that its selections cannot hold.
+void MainWindow::placeModelFrame(const frame_model::Frame &frame) {
+    callout::Callout built = callout::of(frame);
+    built.lines = callout::compose(built);
+    placeCallout(built, false);
+}
+
+bool MainWindow::placeCallout(const callout::Callout &c, bool whole) {
+    if (c.kind == callout::Kind::model_frame && c.lines.lines.size() > 2) {
         tolerance_->showEntryError(tr("The window shows two segments, on the Top and Bottom "
                                       "lines; this frame has %1.")
-                                       .arg(lines.size()));
+                                       .arg(c.lines.lines.size()));
         return false;
     }
-    if (!composed.above.isEmpty())
-        lines.first().prepend(composed.above + u' ');
-    lines.first().prepend(composed.before);
-    if (!composed.below.isEmpty())
-        lines.first() += u' ' + composed.below;
-    for (const QString &line : lines)
-        if (line.size() > max_line_length) {
-            tolerance_->showEntryError(tr("The callout makes a line of %1 characters; a line "
-                                          "holds at most %2 (the line length limit).")
-                                           .arg(line.size())
-                                           .arg(max_line_length));
-            return false;
-        }
-    document_.setComposedFrame(lines, composed.composite_symbol);
-    enteredFrame_ = frame;
-    enteredTop_ = document_.text(Line::Top);
-    tolerance_->showFindings(check::check_frame(frame, standard_));
+    if (!c)
+        return false;
+    wholeCallout_ = whole;
+    switch (c.kind) {
+    case callout::Kind::none:
+    case callout::Kind::weld:
+        weld_->showSelection(*c.weld);
+        pages_->setCurrentIndex(weldPage);
+        break;
+    case callout::Kind::companion:
+        builtCompanionPage()->showCompanion(*c.companion);
+        pages_->setCurrentIndex(companionPage);
+        break;
+    case callout::Kind::frame:
+    case callout::Kind::model_frame:
+        if (pages_->currentIndex() != tolerancePage)
+            pages_->setCurrentIndex(tolerancePage);
+        break;
+    }
+    document_.enter(c);
+    wholeCallout_ = false;
+    if (c.kind == callout::Kind::weld)
+        checkWeld();
+    else if (c.kind == callout::Kind::companion)
+        checkCompanion();
+    else if (c.kind == callout::Kind::model_frame)
+        tolerance_->showFindings(callout::findings(c, standard_));
     return true;
 }
 
@@ -625,14 +572,15 @@ void MainWindow::copyUnicodeText() {
     if (pages_->currentIndex() == weldPage) {
         const WeldSelection &weld = document_.weld();
         if (weld.front || weld.type || weld.end || !compose_weld(weld).isEmpty())
-            text = text_form::weld_text(weld);
+            text = callout::text(callout::of(weld));
     } else if (pages_->currentIndex() == companionPage) {
         if (!compose_companion(document_.companion()).isEmpty())
-            text = text_form::companion_text(document_.companion());
-    } else if (enteredFrame_ && document_.text(Line::Top) == enteredTop_) {
-        text = frame_text::unicode_text(*enteredFrame_);
+            text = callout::text(callout::of(document_.companion()));
+    } else if (const callout::Callout shown = document_.published();
+               shown.kind == callout::Kind::model_frame) {
+        text = callout::text(shown);
     } else {
-        text = text_form::unicode_text(document_.callout());
+        text = callout::text(callout::of(document_.callout()));
     }
     if (text.isEmpty()) {
         QApplication::beep();
@@ -685,89 +633,47 @@ void MainWindow::addHistoryItem(QMenu *menu, QAction *before) {
     item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(item, &QAction::triggered, this, &MainWindow::showHistory);
     menu->insertAction(before, item);
-    historySave_ = new QTimer(this);
-    historySave_->setSingleShot(true);
-    historySave_->setInterval(CalloutHistory::save_delay_ms);
-    connect(historySave_, &QTimer::timeout, this, [this] { saveHistory(); });
+    history_ = new HistoryKeeper(dataFolder_ + history_file_name, this);
+    history_->showStandard(standard_);
+    connect(history_, &HistoryKeeper::calloutChosen, this, &MainWindow::useCallout);
+    connect(history_, &HistoryKeeper::saveFailed, this,
+            [this](const QString &error) { historyNotSaved(error, false); });
 }
 
 QString MainWindow::historyPath() const {
-    return dataFolder_ + history_file_name;
+    return history_->path();
 }
 
 const CalloutHistory &MainWindow::history() {
-    if (!historyLoaded_) {
-        historyLoaded_ = true;
-        HistoryLoad loaded = load_history(historyPath());
-        history_ = std::move(loaded.history);
-        historyBase_ = history_;
-        historyUnreadable_ = loaded.error;
-        if (!loaded.error.isEmpty())
-            qWarning().noquote() << QStringLiteral(
-                                        "Sorvik Wizard: history file %1 not read: %2; it is "
-                                        "left as it is")
-                                        .arg(historyPath(), loaded.error);
-    }
-    takePendingCallouts();
-    return history_;
+    return history_->history();
 }
 
 // Every callout a builder, the quick entry or the history puts on the
 // clipboard; choices made in quick succession build one callout and leave
-// one entry, the last. The publish keeps the document's state; the callout
-// is made when the history is next needed.
+// one entry, the last.
 void MainWindow::recordPublished() {
-    if (!historySave_)
+    if (!history_)
         return; // the publishes of start-up, before the menus are built
     // An empty Top line is no callout and ends a build; the start-up publish
     // so leaves the history file unread.
     if (document_.text(Line::Top).isEmpty()) {
-        lastFromBuilder_ = false;
+        history_->endBuild();
         return;
     }
     const bool whole = wholeCallout_ || (undo_ && undo_->stepping());
-    const bool replace = !whole && lastFromBuilder_ && lastRecorded_.isValid() &&
-                         lastRecorded_.elapsed() < CalloutHistory::settle_ms;
-    pendingCallouts_.push_back({document_.state(), replace});
-    lastRecorded_.start();
-    lastFromBuilder_ = !whole;
-    if (!historySave_->isActive())
-        historySave_->start();
-    if (historyPopup_ && historyPopup_->isVisible())
-        historyPopup_->showHistory(history(), historyUnreadable_);
-}
-
-void MainWindow::takePendingCallouts() {
-    // A publish that is no callout (a line typed by hand) ends a build.
-    bool previousIsNewest = false;
-    for (const PendingCallout &p : pendingCallouts_) {
-        const QString callout = published_callout(p.state);
-        if (callout.isEmpty()) {
-            previousIsNewest = false;
-            continue;
-        }
-        historyDirty_ |= history_.add(callout, p.replace && previousIsNewest);
-        previousIsNewest = true;
-    }
-    pendingCallouts_.clear();
+    history_->record(document_.state(),
+                     whole ? HistoryKeeper::Origin::whole : HistoryKeeper::Origin::builder);
 }
 
 bool MainWindow::saveHistory(bool closing) {
-    historySave_->stop();
-    // Nothing published and nothing changed: the file is not even read.
-    if (!historyLoaded_ && pendingCallouts_.empty())
+    QString error;
+    if (history_->save(&error))
         return true;
-    history();
-    if (!historyDirty_)
-        return true;
-    QString error = historyUnreadable_.isEmpty()
-                        ? QString()
-                        : tr("the file could not be read (%1), so it is not written over")
-                              .arg(historyUnreadable_);
-    if (error.isEmpty() && save_history(historyPath(), history_, historyBase_, &error)) {
-        historyDirty_ = false;
-        return true;
-    }
+    historyNotSaved(error, closing);
+    return false;
+}
+
+void MainWindow::historyNotSaved(const QString &error, bool closing) {
     const QString message =
         tr("History not saved to %1: %2").arg(QDir::toNativeSeparators(historyPath()), error);
     qWarning().noquote() << QStringLiteral("Sorvik Wizard: ") + message;
@@ -775,68 +681,26 @@ bool MainWindow::saveHistory(bool closing) {
         dialogs_->message(this, message_box_text({tr("The history was not saved."), message}));
     else
         status_->showMessage(message);
-    return false;
-}
-
-void MainWindow::historyChanged() {
-    historyDirty_ = true;
-    saveHistory();
-    historyPopup_->showHistory(history_, historyUnreadable_);
 }
 
 void MainWindow::showHistory() {
-    history();
-    if (!historyPopup_) {
-        historyPopup_ = new HistoryPopup(this);
-        historyPopup_->showStandard(standard_);
-        connect(historyPopup_, &HistoryPopup::calloutChosen, this, &MainWindow::useCallout);
-        connect(historyPopup_, &HistoryPopup::favouriteChanged, this,
-                [this](std::size_t index, bool favourite, const QString &name) {
-                    history_.setFavourite(index, favourite, name);
-                    historyChanged();
-                });
-        connect(historyPopup_, &HistoryPopup::removeAsked, this, [this](std::size_t index) {
-            history_.remove(index);
-            historyChanged();
-        });
-    }
-    historyPopup_->showHistory(history_, historyUnreadable_);
-    historyPopup_->show();
-    historyPopup_->raise();
-    historyPopup_->activateWindow();
+    history_->showPopup();
     shortcutKeys_->swallowReleases();
 }
 
 // A callout from the history, put back as the quick entry would.
-void MainWindow::useCallout(const QString &callout) {
-    wholeCallout_ = true;
-    if (is_lines_callout(callout)) {
+void MainWindow::useCallout(const QString &text) {
+    if (is_lines_callout(text)) {
         // Kept as its lines: the words could not hold it.
-        const PublishedLines kept = lines_callout(callout);
+        const PublishedLines kept = lines_callout(text);
         if (pages_->currentIndex() != tolerancePage)
             pages_->setCurrentIndex(tolerancePage);
-        document_.setComposedFrame(kept.lines, kept.composite_symbol);
-    } else if (text_form::is_weld(callout)) {
-        if (const text_form::WeldResult read = text_form::read_weld(callout); read.weld) {
-            weld_->showSelection(*read.weld);
-            pages_->setCurrentIndex(weldPage);
-            document_.setWeld(*read.weld);
-            checkWeld();
-        }
-    } else if (text_form::is_companion(callout)) {
-        if (const text_form::CompanionResult read = text_form::read_companion(callout);
-            read.companion) {
-            builtCompanionPage()->showCompanion(*read.companion);
-            pages_->setCurrentIndex(companionPage);
-            document_.setCompanion(*read.companion);
-            checkCompanion();
-        }
-    } else if (const text_form::FrameResult read = text_form::read_frame(callout); read.frame) {
-        if (pages_->currentIndex() != tolerancePage)
-            pages_->setCurrentIndex(tolerancePage);
-        document_.setCallout(*read.frame);
+        wholeCallout_ = true;
+        document_.enterLines(kept.lines, kept.composite_symbol);
+        wholeCallout_ = false;
+    } else {
+        placeCallout(callout::read(text));
     }
-    wholeCallout_ = false;
     activateWindow();
     lines_->focusCurrentLine();
 }

@@ -9,14 +9,12 @@
 #include "frame_check.h"
 #include "publisher.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
-#include <optional>
 
 class AboutBox;
 class DocumentUndo;
-class HistoryPopup;
+class HistoryKeeper;
 class QTimer;
 class LineTabs;
 class SettingsPage;
@@ -70,12 +68,13 @@ private:
     void checkFrame();
     void checkWeld();
     void checkCompanion();
-    void enterCallout(const QString &callout);
-    void enterModelFrame(const QString &callout, const QString &builderError);
-    // A read frame into the lines as composed, with its findings; false when refused.
-    bool placeModelFrame(const frame_model::Frame &frame);
+    void enterCallout(const QString &text);
+    void placeModelFrame(const frame_model::Frame &frame);
+    // A callout read whole into its page and the lines, with its findings;
+    // `whole` when entered or picked rather than built. False when refused.
+    bool placeCallout(const callout::Callout &c, bool whole = true);
     // Enter in the Weld page's quick entry: the welding symbol read, or why not.
-    void enterWeldCallout(const QString &callout);
+    void enterWeldCallout(const QString &text);
     void copyUnicodeText();
     void addWindowItems(bool stayOnTop);
     void setStayOnTop(bool on);
@@ -85,10 +84,9 @@ private:
     void addUndo();
     void addHistoryItem(QMenu *menu, QAction *before);
     void recordPublished();
+    void historyNotSaved(const QString &error, bool closing);
     void showHistory();
-    void useCallout(const QString &callout);
-    void historyChanged();
-    void takePendingCallouts();
+    void useCallout(const QString &text);
 
     SymbolDocument document_;
     Publisher publisher_;
@@ -112,30 +110,8 @@ private:
     QAction *stayOnTop_ = nullptr;
     StatusLine *status_ = nullptr;
     DocumentUndo *undo_ = nullptr;
-    CalloutHistory history_;
-    // The file as this window last read or wrote it: what others added since
-    // is kept when the window writes.
-    CalloutHistory historyBase_;
-    bool historyLoaded_ = false;
-    bool historyDirty_ = false;
-    QString historyUnreadable_; // why the file was not read; it is then not written over
-    QTimer *historySave_ = nullptr;
-    HistoryPopup *historyPopup_ = nullptr;
-    QElapsedTimer lastRecorded_;
-    bool lastFromBuilder_ = false; // the last publish was a builder's choice
-    // Publishes not yet in the history: the document as published, and
-    // whether it replaces the entry before it. Taken in when the history is
-    // next needed, so a publish only keeps a copy.
-    struct PendingCallout {
-        SymbolDocument::State state;
-        bool replace;
-    };
-    std::vector<PendingCallout> pendingCallouts_;
-    bool wholeCallout_ = false;  // a callout entered or picked is being published
+    HistoryKeeper *history_ = nullptr;
+    bool wholeCallout_ = false; // a callout entered, picked or sent To Clipboard is being published
     qint64 shownPictureKey_ = 0; // the picture the status line last reported
-    // The frame last entered that the builder cannot show, and the Top line
-    // it made: Copy as Unicode Text writes it while the line is unchanged.
-    std::optional<frame_model::Frame> enteredFrame_;
-    QString enteredTop_;
     bool centred_ = false;
 };

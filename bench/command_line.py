@@ -7,7 +7,11 @@ over drawings that all change ("batch changed": two paste sizes in turns, so
 each file is replaced), and a batch of 1000 welding symbols into an empty
 folder ("weld batch new"). Runs in turns; wall and CPU time (user plus system,
 from the kernel's accounting of each finished process) and peak memory,
-medians. Each output is checked before anything is timed."""
+medians. Each output is checked before anything is timed.
+
+Then the instructions (callgrind) of the commands that draw nothing (check,
+render to text, Unicode and JSON, --version, history) against the minimal
+program: none of them starts the font database."""
 import itertools
 import os
 import shutil
@@ -48,6 +52,37 @@ def run_once(cmd, env, before=None):
     if proc.returncode != 0:
         sys.exit(f"{cmd[0]} exited {proc.returncode}: {err}")
     return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+
+
+def instructions(cmd, env, work):
+    """The instructions `cmd` runs, under callgrind."""
+    out = os.path.join(work, "callgrind.out")
+    proc = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + cmd,
+                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if proc.returncode != 0:
+        sys.exit(f"{cmd[0]} exited {proc.returncode} under callgrind: {proc.stderr.decode()}")
+    with open(out, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("summary:"):
+                return int(line.split()[1])
+    sys.exit("callgrind wrote no summary")
+
+
+def quiet_commands(program, bin_dir, work):
+    history = os.path.join(work, "history.txt")
+    with open(history, "w", encoding="utf-8") as f:
+        f.write("|⌖|⌀.005Ⓜ|A|B|C|\n")
+    return {
+        "minimal": ([os.path.join(bin_dir, "render_minimal"), os.path.join(bin_dir, "sorvik.ttf")],
+                    None),
+        "check": ([program, "check", CALLOUTS[0]], ""),
+        "render text": ([program, "render", CALLOUTS[0]], "\u00eb"),
+        "render unicode": ([program, "render", "--format", "unicode", CALLOUTS[0]],
+                           "|⌖|⌀.005Ⓜ|A|B|C|\n"),
+        "render json": ([program, "render", "--format", "json", CALLOUTS[0]], "{"),
+        "--version": ([program, "--version"], "sorvik-wizard "),
+        "history": ([program, "history", "--file", history], "|⌖|⌀.005Ⓜ|A|B|C|\n"),
+    }
 
 
 def main():
@@ -110,6 +145,14 @@ def main():
         for _ in range(runs):
             for name in commands:
                 figures[name].append(run(name))
+        quiet = quiet_commands(program, bin_dir, work)
+        for name, (cmd, expected) in quiet.items():  # what each writes, first
+            if expected is None:
+                continue
+            got = subprocess.run(cmd, env=env, capture_output=True, check=True).stdout.decode()
+            if not (got.startswith(expected) if expected else got == ""):
+                sys.exit(f"{name} wrote {got!r}")
+        counts = {name: instructions(cmd, env, work) for name, (cmd, _) in quiet.items()}
     med = {name: [statistics.median(r[i] for r in rows) for i in range(3)]
            for name, rows in figures.items()}
     print(f"medians of {runs} alternating runs each")
@@ -120,6 +163,9 @@ def main():
                  ("batch changed", "render"), ("weld batch new", "render")):
         print(f"  {a + ' / ' + b:24} {med[a][0] / med[b][0]:8.2f} {med[a][1] / med[b][1]:8.2f}"
               f" {med[a][2] / med[b][2]:8.2f}")
+    print("instructions (callgrind), and against the minimal program")
+    for name, count in counts.items():
+        print(f"  {name:24} {count / 1e6:8.1f} M {count / counts['minimal']:8.2f}")
 
 
 if __name__ == "__main__":

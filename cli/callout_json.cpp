@@ -188,4 +188,20 @@ QByteArray model_json(const frame_model::Frame &f) {
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
+QByteArray callout_json(const callout::Callout &c) {
+    switch (c.kind) {
+    case callout::Kind::none:
+        break;
+    case callout::Kind::frame:
+        return frame_json(*c.frame);
+    case callout::Kind::model_frame:
+        return model_json(*c.model);
+    case callout::Kind::weld:
+        return weld_json(*c.weld);
+    case callout::Kind::companion:
+        return companion_json(*c.companion);
+    }
+    return {};
+}
+
 } // namespace cli

@@ -1,10 +1,7 @@
 // The callout as read, in JSON: `render --format json`.
 #pragma once
 
-#include "companion.h"
-#include "frame.h"
-#include "tolerance_frame.h"
-#include "weld.h"
+#include "callout.h"
 
 #include <QByteArray>
 
@@ -14,5 +11,7 @@ QByteArray frame_json(const FrameCallout &f);
 QByteArray weld_json(const WeldSelection &w);
 QByteArray companion_json(const Companion &c);
 QByteArray model_json(const frame_model::Frame &f);
+// The one of the above that fits `c`'s kind; empty for a callout not read.
+QByteArray callout_json(const callout::Callout &c);
 
 } // namespace cli

@@ -1,11 +1,8 @@
 #include "commands.h"
 
 #include "batch.h"
-#include "callout_input.h"
-#include "companion_check.h"
+#include "callout.h"
 #include "console.h"
-#include "frame_check.h"
-#include "weld_check.h"
 
 namespace cli {
 namespace {
@@ -43,19 +40,15 @@ int check_callouts(const Options &o) {
         const QString where =
             batch ? file + u':' + QString::number(callout.number) + QStringLiteral(": ")
                   : QString();
-        const Callout c = callout.error.isEmpty()
-                              ? read_callout(callout.text)
-                              : Callout{std::nullopt, std::nullopt, callout.error, {}, {}};
-        if (!c.read()) {
-            out() << where << "error: " << shown(c.error) << "\n";
+        const callout::Callout c =
+            callout.error.isEmpty() ? callout::read(callout.text) : callout::Callout{};
+        if (!c) {
+            out() << where << "error: " << shown(callout.error.isEmpty() ? c.error : callout.error)
+                  << "\n";
             unreadable = true;
             continue;
         }
-        const auto findings = c.weld        ? check::check_weld(*c.weld, o.standard)
-                              : c.companion ? check::check_companion(*c.companion, o.standard)
-                              : c.model     ? check::check_frame(*c.model, o.standard)
-                                            : check::check_frame(*c.frame, o.standard);
-        for (const check::Finding &f : findings) {
+        for (const check::Finding &f : callout::findings(c, o.standard)) {
             out() << where << severity_word(f.severity) << ": "
                   << (f.segment == check::Segment::Lower ? "Lower segment: " : "")
                   << shown(f.message) << " [" << f.rule << "]\n";

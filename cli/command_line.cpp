@@ -90,6 +90,26 @@ bool wants_command_line(const QStringList &args) {
     return !args.isEmpty() && !window_option(args.first());
 }
 
+bool command_draws(const QStringList &args) {
+    if (args.value(0) != u"render")
+        return false;
+    // Read as the options are read, last word winning; anything not plainly
+    // a text format (a batch, a mistake) is given the fonts.
+    QString format = QStringLiteral("text");
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString word = args[i];
+        if (word.startsWith(u"--"))
+            word.remove(0, 1);
+        if (word == u"-batch" || word.startsWith(u"-batch="))
+            return true;
+        if (word == u"-format")
+            format = args.value(++i);
+        else if (word.startsWith(u"-format="))
+            format = word.mid(8);
+    }
+    return format != u"text" && format != u"unicode" && format != u"json";
+}
+
 int run_command_line(const QStringList &args) {
     const QString first = args.value(0);
     if (!command_word(first)) {

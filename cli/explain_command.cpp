@@ -1,7 +1,7 @@
 #include "commands.h"
 
 #include "batch.h"
-#include "callout_input.h"
+#include "callout.h"
 #include "console.h"
 #include "explain.h"
 
@@ -12,7 +12,7 @@
 namespace cli {
 namespace {
 
-explain::Explanation explanation_of(const Callout &c, check::Standard standard) {
+explain::Explanation explanation_of(const callout::Callout &c, check::Standard standard) {
     return c.weld        ? explain::explain(*c.weld, standard)
            : c.companion ? explain::explain(*c.companion, standard)
            : c.model     ? explain::explain(*c.model, standard)
@@ -57,10 +57,12 @@ int explain_callouts(const Options &o) {
         const QString where =
             batch ? file + u':' + QString::number(callout.number) + QStringLiteral(": ")
                   : QString();
-        const Callout c = callout.error.isEmpty()
-                              ? read_callout(callout.text)
-                              : Callout{std::nullopt, std::nullopt, callout.error, {}, {}};
-        if (!c.read()) {
+        callout::Callout c;
+        if (callout.error.isEmpty())
+            c = callout::read(callout.text);
+        else
+            c.error = callout.error;
+        if (!c) {
             err() << "sorvik-wizard: " << where << shown(c.error) << "\n";
             unreadable = true;
             continue;

@@ -1,12 +1,9 @@
 #include "commands.h"
 
-#include "callout_input.h"
-#include "companion_text.h"
+#include "callout.h"
 #include "console.h"
 #include "data_folder.h"
-#include "frame_text.h"
 #include "history_file.h"
-#include "text_form.h"
 
 #include <QCommandLineParser>
 
@@ -52,16 +49,14 @@ int history_command(const QStringList &args) {
                   << "\n";
         return 0;
     }
-    const Callout c = read_callout(parser.value(add));
-    if (!c.read()) {
-        err() << "sorvik-wizard: " << shown(c.error) << "\n";
+    const callout::Callout c = callout::read(parser.value(add));
+    if (!c) {
+        err() << "sorvik-wizard: " << shown(c.error) << "
+";
         return 2;
     }
     // Each kind in the form the window keeps it in.
-    const QString entry = c.weld        ? text_form::weld_text(*c.weld)
-                          : c.companion ? text_form::companion_text(*c.companion)
-                          : c.model     ? frame_text::unicode_text(*c.model)
-                                        : text_form::unicode_text(*c.frame);
+    const QString entry = callout::text(c);
     const bool named = parser.isSet(name);
     const QString favourite_name = parser.value(name);
     QString error;

@@ -2,24 +2,22 @@
 
 #include "batch.h"
 #include "bundled_font.h"
-#include "callout_input.h"
+#include "callout.h"
 #include "callout_json.h"
 #include "clipboard.h"
-#include "companion_text.h"
 #include "console.h"
 #include "folder_writer.h"
-#include "frame_text.h"
 #include "output_target.h"
 #include "picture_svg.h"
 #include "renderer.h"
 #include "save_picture.h"
-#include "text_form.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRawFont>
+#include <optional>
 #include <vector>
 
 namespace cli {
@@ -33,7 +31,7 @@ struct Drawing {
 };
 
 // The DXF layer: the kind of callout.
-QString layer_of(const Callout &c) {
+QString layer_of(const callout::Callout &c) {
     if (c.weld)
         return QStringLiteral("WELD");
     if (c.companion)
@@ -57,25 +55,30 @@ QString layer_of(const Callout &c) {
                      : QStringLiteral("FRAME");
 }
 
+RenderInput picture_input(const callout::Callout &c, const Options &o) {
+    RenderInput in;
+    in.top = c.lines.top();
+    in.bottom = c.lines.below();
+    in.font = symbol_font(o.size);
+    if (c.lines.composite)
+        in.composite = QString(QChar(c.lines.composite));
+    in.paste_size = o.size;
+    in.scale = o.scale;
+    return in;
+}
+
 // The callout in `format` into `bytes`; why not when it cannot be drawn.
-QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArray &bytes) {
-    const auto [top, bottom] = lines_of(c);
+QString rendered(const callout::Callout &c, const Options &o, std::optional<Drawing> &drawing,
+                 QByteArray &bytes) {
+    const QString top = c.lines.top(), bottom = c.lines.below();
     if (o.format == Format::text)
         bytes = (bottom.isEmpty() ? top : top + u'\n' + bottom).toUtf8() + '\n';
     else if (o.format == Format::unicode)
-        bytes = (c.weld        ? text_form::weld_text(*c.weld)
-                 : c.companion ? text_form::companion_text(*c.companion)
-                 : c.model     ? frame_text::unicode_text(*c.model)
-                               : text_form::unicode_text(*c.frame))
-                    .toUtf8() +
-                '\n';
+        bytes = callout::text(c).toUtf8() + '\n';
     else if (o.format == Format::html)
         bytes = line_html(top, symbol_font_family, o.size) + '\n';
     else if (o.format == Format::json)
-        bytes = c.weld        ? weld_json(*c.weld)
-                : c.companion ? companion_json(*c.companion)
-                : c.model     ? model_json(*c.model)
-                              : frame_json(*c.frame);
+        bytes = callout_json(c);
     else if (bottom.contains(u'\n'))
         return QStringLiteral("the picture draws two segments, the Top and Bottom lines; this "
                               "frame has %1")
@@ -83,12 +86,11 @@ QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArra
     else if (o.format == Format::dxf) {
         DxfOptions dxf = o.dxf;
         dxf.layer = layer_of(c);
-        return picture_bytes(PictureType::dxf, picture_input(c, top, bottom, o), drawing.renderer,
-                             drawing.svg, bytes, &drawing.dxf, dxf);
+        return picture_bytes(PictureType::dxf, picture_input(c, o), drawing->renderer,
+                             drawing->svg, bytes, &drawing->dxf, dxf);
     } else // the same bytes the clipboard offers
         return picture_bytes(o.format == Format::svg ? PictureType::svg : PictureType::png,
-                             picture_input(c, top, bottom, o), drawing.renderer, drawing.svg,
-                             bytes);
+                             picture_input(c, o), drawing->renderer, drawing->svg, bytes);
     return {};
 }
 
@@ -96,7 +98,7 @@ QString rendered(const Callout &c, const Options &o, Drawing &drawing, QByteArra
 
 int render(const Options &o) {
     // One renderer for every callout: a batch draws its glyphs once.
-    Drawing drawing;
+    std::optional<Drawing> drawing;
     if (is_picture(o.format)) {
         // The face from the file's bytes: the font database would first list
         // every font on the system, a good part of a render's time.
@@ -108,11 +110,12 @@ int render(const Options &o) {
                   << " is missing beside the program and in its data folder\n";
             return 2;
         }
-        drawing.renderer.useFace(symbol_font(o.size), face);
+        drawing.emplace();
+        drawing->renderer.useFace(symbol_font(o.size), face);
     }
     if (o.batch.isEmpty()) {
-        const Callout c = read_callout(o.callouts.first());
-        if (!c.read()) {
+        const callout::Callout c = callout::read(o.callouts.first());
+        if (!c) {
             err() << "sorvik-wizard: " << shown(c.error) << "\n";
             return 2;
         }
@@ -171,8 +174,8 @@ int render(const Options &o) {
             continue;
         }
         named.insert(name, line.number);
-        const Callout c = read_callout(line.text.mid(tab + 1));
-        if (!c.read()) {
+        const callout::Callout c = callout::read(line.text.mid(tab + 1));
+        if (!c) {
             err() << where() << "error: " << shown(c.error) << "\n";
             status = 2;
             continue;

@@ -2,6 +2,8 @@
 // Save Picture and the command line apply alike, to PNG and SVG alike.
 #pragma once
 
+#include "callout.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -18,11 +20,9 @@ inline constexpr int picture_side = 32767;
 // sides alone would let one picture take 1 GiB.
 inline constexpr qint64 picture_area = qint64(1) << 26;
 
-// Most characters in one callout, and in one line of the window: Qt's own
-// limit for a one-line edit. A callout longer than a line can hold could not
-// be drawn, and reading it is the only work done before the picture's size
-// refuses it.
-inline constexpr int callout_length = 32767;
+// Most characters in one callout, and in one line of the window: the
+// reader's limit (callout.h), Qt's own for a one-line edit.
+inline constexpr int callout_length = callout::max_length;
 
 // Most bytes in one line of a batch file: a file name (at most 255 bytes), a
 // tab and a callout at its limit in UTF-8 (at most three bytes a character).

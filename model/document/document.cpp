@@ -8,6 +8,13 @@ QString without_nulls(const QString &text) {
     return out;
 }
 
+void SymbolDocument::setText(Line line, const QString &text) {
+    if (text == texts_[index(line)])
+        return;
+    texts_[index(line)] = text;
+    made_by_[index(line)] = callout::Kind::none;
+}
+
 void SymbolDocument::setFrame(const FrameSelection &frame) {
     frame_ = frame;
     rebuildFrame();
@@ -46,6 +53,34 @@ FrameCallout SymbolDocument::calloutOf(const State &state) {
     return c;
 }
 
+callout::Callout SymbolDocument::publishedOf(const State &state) {
+    using callout::Kind;
+    const bool bottomShown = state.composite_mode;
+    switch (state.made_by[0]) {
+    case Kind::none:
+        break;
+    case Kind::frame: {
+        FrameCallout frame = calloutOf(state);
+        if (frame.composite && frame.lower == FrameSelection{} && frame.composite_symbol == 0)
+            frame.composite = false;
+        if (frame.composite && state.made_by[1] != Kind::frame &&
+            !(state.texts[1].isEmpty() && frame.lower == FrameSelection{}))
+            return {};
+        return callout::of(frame);
+    }
+    case Kind::model_frame:
+        if (!state.entered || (state.entered->segments.size() > 1 &&
+                               (!bottomShown || state.made_by[1] != Kind::model_frame)))
+            return {};
+        return callout::of(*state.entered);
+    case Kind::weld:
+        return callout::of(state.weld);
+    case Kind::companion:
+        return callout::of(state.companion);
+    }
+    return {};
+}
+
 void SymbolDocument::setCallout(const FrameCallout &callout) {
     if (!callout.composite) {
         frame_ = callout.upper;
@@ -53,18 +88,25 @@ void SymbolDocument::setCallout(const FrameCallout &callout) {
         rebuildFrame();
         return;
     }
+    fillBoth({compose_frame(callout.upper), compose_frame(callout.lower)},
+             {callout.upper, callout.lower}, callout.composite_symbol, callout::Kind::frame);
+}
+
+void SymbolDocument::fillBoth(const std::array<QString, 2> &lines,
+                              const std::array<FrameSelection, 2> &frames, char16_t composite,
+                              callout::Kind madeBy) {
     const bool modeTurnedOn = !composite_mode_;
     const bool lineSwitched = current_ != Line::Top;
     composite_mode_ = true;
     current_ = Line::Top;
-    composite_ = callout.composite_symbol;
+    composite_ = composite;
     stored_composite_ = composite_;
     for (Line line : {Line::Top, Line::Bottom}) {
-        const FrameSelection &frame = line == Line::Top ? callout.upper : callout.lower;
-        texts_[index(line)] = compose_frame(frame);
-        stored_[index(line)] = {frame, texts_[index(line)]};
+        texts_[index(line)] = lines[index(line)];
+        stored_[index(line)] = {frames[index(line)], texts_[index(line)]};
+        made_by_[index(line)] = stored_made_by_[index(line)] = madeBy;
     }
-    frame_ = callout.upper;
+    frame_ = frames[0];
     emit frameChanged();
     if (lineSwitched)
         emit currentLineChanged(Line::Top);
@@ -75,57 +117,86 @@ void SymbolDocument::setCallout(const FrameCallout &callout) {
     publish();
 }
 
-void SymbolDocument::setComposedFrame(const QStringList &lines, char16_t composite_symbol) {
-    frame_ = FrameSelection{};
-    if (lines.size() < 2) {
-        texts_[index(current_)] = lines.value(0);
+void SymbolDocument::enter(const callout::Callout &callout) {
+    // The lines as read composed them; a value never read is composed here.
+    const callout::Lines lines =
+        callout.lines.lines.isEmpty() ? callout::compose(callout) : callout.lines;
+    switch (callout.kind) {
+    case callout::Kind::none:
+        break;
+    case callout::Kind::frame:
+        if (callout.frame->composite) {
+            fillBoth({lines.top(), lines.below()}, {callout.frame->upper, callout.frame->lower},
+                     lines.composite, callout::Kind::frame);
+            break;
+        }
+        frame_ = callout.frame->upper;
         emit frameChanged();
-        emit lineChanged(current_, LineChange::frame);
-        publish();
-        return;
+        fillCurrent(lines.top(), callout::Kind::frame);
+        break;
+    case callout::Kind::model_frame:
+        frame_ = FrameSelection{};
+        entered_ = callout.model;
+        if (lines.lines.size() < 2) {
+            emit frameChanged();
+            fillCurrent(lines.top(), callout::Kind::model_frame);
+            break;
+        }
+        fillBoth({lines.top(), lines.below()}, {}, lines.composite, callout::Kind::model_frame);
+        break;
+    case callout::Kind::weld:
+        weld_ = *callout.weld;
+        fillTop(lines.top(), callout::Kind::weld);
+        break;
+    case callout::Kind::companion:
+        companion_ = *callout.companion;
+        fillTop(lines.top(), callout::Kind::companion);
+        break;
     }
-    const bool modeTurnedOn = !composite_mode_;
-    const bool lineSwitched = current_ != Line::Top;
-    composite_mode_ = true;
-    current_ = Line::Top;
-    composite_ = composite_symbol;
-    stored_composite_ = composite_;
-    for (Line line : {Line::Top, Line::Bottom}) {
-        texts_[index(line)] = lines.value(int(index(line)));
-        stored_[index(line)] = {FrameSelection{}, texts_[index(line)]};
-    }
-    emit frameChanged();
-    if (lineSwitched)
-        emit currentLineChanged(Line::Top);
-    if (modeTurnedOn)
-        emit compositeModeChanged(true);
-    emit lineChanged(Line::Bottom, LineChange::restored);
-    emit lineChanged(Line::Top, LineChange::frame);
-    publish();
 }
 
 void SymbolDocument::rebuildFrame() {
-    texts_[index(current_)] = compose_frame(frame_);
+    fillCurrent(compose_frame(frame_), callout::Kind::frame);
+}
+
+void SymbolDocument::enterLines(const QStringList &lines, char16_t composite) {
+    frame_ = FrameSelection{};
+    entered_.reset();
+    if (lines.size() < 2) {
+        emit frameChanged();
+        fillCurrent(lines.value(0), callout::Kind::none);
+        return;
+    }
+    fillBoth({lines[0], lines[1]}, {}, composite, callout::Kind::none);
+}
+
+void SymbolDocument::fillCurrent(const QString &line, callout::Kind madeBy) {
+    texts_[index(current_)] = line;
+    made_by_[index(current_)] = madeBy;
     emit lineChanged(current_, LineChange::frame);
     publish();
 }
 
 void SymbolDocument::setWeld(const WeldSelection &weld) {
     weld_ = weld;
-    texts_[index(Line::Top)] = compose_weld(weld);
-    emit lineChanged(Line::Top, LineChange::weld);
-    publish();
+    fillTop(compose_weld(weld), callout::Kind::weld);
 }
 
 void SymbolDocument::setCompanion(const Companion &companion) {
     companion_ = companion;
-    texts_[index(Line::Top)] = compose_companion(companion);
+    fillTop(compose_companion(companion), callout::Kind::companion);
+}
+
+void SymbolDocument::fillTop(const QString &line, callout::Kind madeBy) {
+    texts_[index(Line::Top)] = line;
+    made_by_[index(Line::Top)] = madeBy;
     emit lineChanged(Line::Top, LineChange::weld);
     publish();
 }
 
 void SymbolDocument::store(Line line) {
     stored_[index(line)] = {frame_, text(line)};
+    stored_made_by_[index(line)] = made_by_[index(line)];
     stored_composite_ = composite_;
 }
 
@@ -134,6 +205,7 @@ void SymbolDocument::restore(Line line) {
     frame_ = kept.frame;
     composite_ = stored_composite_;
     texts_[index(line)] = kept.text;
+    made_by_[index(line)] = stored_made_by_[index(line)];
     emit frameChanged();
     emit lineChanged(line, LineChange::restored);
 }
@@ -165,6 +237,7 @@ void SymbolDocument::setPasteSize(int size) {
 void SymbolDocument::clear() {
     frame_ = {};
     texts_[index(current_)].clear();
+    made_by_[index(current_)] = callout::Kind::none;
     emit frameChanged();
     emit lineChanged(current_, LineChange::cleared);
     store(current_);
@@ -186,8 +259,8 @@ void SymbolDocument::publish() {
 }
 
 SymbolDocument::State SymbolDocument::state() const {
-    return {current_,          texts_, frame_,          composite_, stored_,
-            stored_composite_, weld_,  composite_mode_, companion_};
+    return {current_, texts_,          frame_,     composite_, stored_,         stored_composite_,
+            weld_,    composite_mode_, companion_, made_by_,   stored_made_by_, entered_};
 }
 
 void SymbolDocument::restoreState(const State &state) {
@@ -204,6 +277,9 @@ void SymbolDocument::restoreState(const State &state) {
     weld_ = state.weld;
     composite_mode_ = state.composite_mode;
     companion_ = state.companion;
+    made_by_ = state.made_by;
+    stored_made_by_ = state.stored_made_by;
+    entered_ = state.entered;
     if (modeChanged)
         emit compositeModeChanged(composite_mode_);
     if (lineSwitched)

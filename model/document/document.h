@@ -4,6 +4,7 @@
 // reads it. It knows no widgets.
 #pragma once
 
+#include "callout.h"
 #include "companion.h"
 #include "frame.h"
 #include "weld.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 enum class Line { Top, Bottom };
 
@@ -55,11 +57,21 @@ public:
         WeldSelection weld;
         bool composite_mode = false;
         Companion companion;
+        // What made each line as it stands (none once typed in), and as stored.
+        std::array<callout::Kind, 2> made_by{};
+        std::array<callout::Kind, 2> stored_made_by{};
+        // The frame an entry placed that the builder's selections cannot hold.
+        std::optional<frame_model::Frame> entered;
         bool operator==(const State &) const = default;
     };
     State state() const;
     // The frames `state` holds, as callout() gives them.
     static FrameCallout calloutOf(const State &state);
+    // The callout `state`'s publish puts on the clipboard, as the builders
+    // or an entry made it; Kind::none when the Top line is not one (typed
+    // or inserted by hand, or empty). Its lines are not composed.
+    static callout::Callout publishedOf(const State &state);
+    callout::Callout published() const { return publishedOf(state()); }
     // Puts `state` back and tells the pages and lines, as a line switch
     // does; publishes nothing.
     void restoreState(const State &state);
@@ -85,7 +97,7 @@ public:
     const Companion &companion() const { return companion_; }
 
     // A line as the user edited it (typing, a palette symbol, a paste).
-    void setText(Line line, const QString &text) { texts_[index(line)] = text; }
+    void setText(Line line, const QString &text);
     // The frame builder's new selection: rebuilds the current line and publishes.
     void setFrame(const FrameSelection &frame);
     // A composite symbol chosen: the frame builder rebuilds and publishes.
@@ -95,11 +107,17 @@ public:
     // rebuilds and stores both lines with the composite symbol and makes the
     // Top line current. One publish.
     void setCallout(const FrameCallout &callout);
-    // A frame with entries the builder's selections cannot hold, as composed
-    // lines: one segment goes into the current line; two turn composite mode
-    // on and fill the Top and Bottom lines (a composite frame with its
-    // composite symbol). The builder's selection is emptied. One publish.
-    void setComposedFrame(const QStringList &lines, char16_t composite_symbol);
+    // A callout read whole, with the lines read() composed: a frame as
+    // setCallout, a welding symbol as setWeld, a symbol beside a frame as
+    // setCompanion. A frame the builder's selections cannot hold goes in as
+    // its lines: one segment into the current line; two turn composite mode
+    // on and fill the Top and Bottom lines (with the composite symbol); the
+    // builder's selection is emptied. One publish.
+    void enter(const callout::Callout &callout);
+    // Lines kept as they were published, whose words could not hold them
+    // (the history's "lines" entries): the current line, or with a second
+    // line both lines in composite mode with `composite`; one publish.
+    void enterLines(const QStringList &lines, char16_t composite);
     // The weld builder's selection: rebuilds the Top line and publishes.
     void setWeld(const WeldSelection &weld);
     // The Companions page's symbol: rebuilds the Top line, as the weld
@@ -135,6 +153,13 @@ private:
     void store(Line line);
     void restore(Line line);
     void rebuildFrame();
+    // The current line rebuilt by the frame builder or an entered frame; one publish.
+    void fillCurrent(const QString &line, callout::Kind madeBy);
+    // Composite mode on, both lines filled and stored, the Top line current; one publish.
+    void fillBoth(const std::array<QString, 2> &lines, const std::array<FrameSelection, 2> &frames,
+                  char16_t composite, callout::Kind madeBy);
+    // The Top line rebuilt by the weld or companion builder; one publish.
+    void fillTop(const QString &line, callout::Kind madeBy);
 
     Line current_ = Line::Top;
     std::array<QString, 2> texts_;
@@ -144,6 +169,9 @@ private:
     char16_t stored_composite_ = 0;
     WeldSelection weld_;
     Companion companion_;
+    std::array<callout::Kind, 2> made_by_{};
+    std::array<callout::Kind, 2> stored_made_by_{};
+    std::optional<frame_model::Frame> entered_;
     bool composite_mode_ = false;
     int paste_size_ = 0;
 };

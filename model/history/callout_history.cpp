@@ -1,8 +1,5 @@
 #include "callout_history.h"
 
-#include "companion_text.h"
-#include "text_form.h"
-
 #include <QSet>
 #include <QStringDecoder>
 #include <QUtf8StringView>
@@ -232,44 +229,17 @@ namespace {
 
 const QString lines_word = QStringLiteral("lines ");
 
-// The words of a builder's callout, when they read back to the same lines;
-// empty when they do not (letters typed into a tolerance, a "|" in a weld's
-// size): such a callout is kept as its lines.
-QString exact_words(const QString &words, const SymbolDocument::State &state) {
-    const QString &top = state.texts[0];
-    if (text_form::is_weld(words)) {
-        const text_form::WeldResult r = text_form::read_weld(words);
-        return r.weld && without_nulls(compose_weld(*r.weld)) == top ? words : QString();
-    }
-    if (text_form::is_companion(words)) {
-        const text_form::CompanionResult r = text_form::read_companion(words);
-        return r.companion && compose_companion(*r.companion) == top ? words : QString();
-    }
-    const text_form::FrameResult r = text_form::read_frame(words);
-    if (!r.frame || compose_frame(r.frame->upper) != top)
-        return {};
-    if (r.frame->composite && (compose_frame(r.frame->lower) != state.texts[1] ||
-                               r.frame->composite_symbol != state.composite))
-        return {};
-    return words;
-}
-
-QString builders_words(const SymbolDocument::State &state) {
-    const QString &top = state.texts[0];
-    FrameCallout callout = SymbolDocument::calloutOf(state);
-    if (top == compose_frame(callout.upper)) {
-        if (callout.lower == FrameSelection{} && callout.composite_symbol == 0)
-            callout.composite = false;
-        if (callout.composite && state.texts[1] != compose_frame(callout.lower))
-            return {};
-        return text_form::unicode_text(callout);
-    }
-    const WeldSelection &weld = state.weld;
-    if (top == without_nulls(compose_weld(weld)))
-        return text_form::weld_text(weld);
-    if (top == compose_companion(state.companion))
-        return text_form::companion_text(state.companion);
-    return {};
+// Whether `words` read back to the lines the document published; not when a
+// builder's field held what the words cannot say (letters typed into a
+// tolerance, a "|" in a weld's size): such a callout is kept as its lines.
+bool reads_back(const QString &words, const SymbolDocument::State &state) {
+    const callout::Callout back = callout::read(words);
+    if (!back || without_nulls(back.lines.top()) != state.texts[0])
+        return false;
+    if (back.kind == callout::Kind::frame && back.frame->composite)
+        return state.composite_mode && back.lines.below() == state.texts[1] &&
+               back.lines.composite == state.composite;
+    return true;
 }
 
 } // namespace
@@ -277,12 +247,14 @@ QString builders_words(const SymbolDocument::State &state) {
 QString published_callout(const SymbolDocument::State &state) {
     if (state.texts[0].isEmpty())
         return {};
-    const QString words = builders_words(state);
-    if (words.isEmpty() || !exact_words(words, state).isEmpty())
+    const QString words = callout::text(SymbolDocument::publishedOf(state));
+    if (words.isEmpty() || reads_back(words, state))
         return words;
     QString lines = lines_word + state.texts[0];
     if (state.composite_mode && !state.texts[1].isEmpty())
-        lines += u'\n' + state.texts[1] + u'\n' + QChar(state.composite);
+        lines += u'
+' + state.texts[1] + u'
+' + QChar(state.composite);
     return lines;
 }
 

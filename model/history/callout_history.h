@@ -56,11 +56,12 @@ private:
 };
 
 // The callout the document's publish puts on the clipboard, as the builders
-// made it, in the text form; empty when the Top line is not a builder's
-// callout (typed or inserted by hand, or empty). A builder's callout whose
-// words would read back as another symbol (a tolerance typed with letters or
-// a "|") is kept as its lines: "lines TOP", with a composite frame's
-// "\nBOTTOM\nSYMBOL".
+// or an entry made it, in the text form; empty when the Top line is not one
+// (typed or inserted by hand, or empty). A callout whose words would read
+// back as another symbol (a tolerance typed with letters or a "|") is kept
+// as its lines: "lines TOP", with a composite frame's "
+BOTTOM
+SYMBOL".
 QString published_callout(const SymbolDocument::State &state);
 struct PublishedLines {
     QStringList lines; // the Top line, and a composite frame's Bottom line

@@ -106,6 +106,24 @@ private slots:
         QCOMPARE(callouts(form->history()), expected);
     }
 
+    // Whole callouts entered a second apart, each of a kind the builder's
+    // lists cannot all hold, are each their own entry in the file, in order.
+    void quick_entries_each_kept() {
+        const QStringList entered{"pos dia 0.3 M P 12 | A | B | C", "flat 0.02 CZ",
+                                  "weld tail | fillet, arrow side | | after below 2-5",
+                                  "target A1 point"};
+        for (const QString &callout : entered) {
+            enter(callout);
+            QTest::qWait(1000);
+        }
+        QVERIFY(form->saveHistory());
+        QFile file(form->historyPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList expected{"target A1 point", weld, QStringLiteral("|⏥|0.02 CZ|"),
+                                   QStringLiteral("|⌖|⌀0.3ⓂⓅ12|A|B|C|")};
+        QCOMPARE(callouts(CalloutHistory::fromText(file.readAll())), expected);
+    }
+
     // List choices made in quick succession build one callout: one entry.
     void a_build_is_one_entry() {
         choose_text(ui.SymbolCombobox, QString(QChar(0x00FB)));

@@ -171,6 +171,13 @@ cmp -s "$work/history.kept" "$work/SorvikWizard.history" || fail "history, full 
 status 0 history --file "$work/other.history" --add 'flat .1'
 status 0 history --file "$work/other.history"
 [ "$(cat "$work/out")" = '|⏥|.1|' ] || fail "history --file: $(cat "$work/out")"
+# Every kind the window keeps: frames only the frame model holds, a datum target.
+for callout in 'pos dia 0.3 M P 12 | A | B | C' 'flat 0.02 CZ' 'target A1 point'; do
+    status 0 history --file "$work/kinds.history" --add "$callout"
+done
+status 0 history --file "$work/kinds.history"
+printf '%s\n' 'target A1 point' '|⏥|0.02 CZ|' '|⌖|⌀0.3ⓂⓅ12|A|B|C|' | cmp -s - "$work/out" ||
+    fail "history --add, every kind: $(cat "$work/out")"
 
 # Without --format, -o's suffix names the format: frame.png is a PNG.
 status 0 render -o "$work/named.png" 'pos .1'
