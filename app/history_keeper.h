@@ -5,8 +5,8 @@
 #pragma once
 
 #include "callout_history.h"
-#include "finding.h"
 #include "document.h"
+#include "finding.h"
 
 #include <QElapsedTimer>
 #include <QObject>

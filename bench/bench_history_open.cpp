@@ -19,7 +19,7 @@
 
 namespace {
 
-QString callout(int i) {
+QString entry_text(int i) {
     return i % 2
                ? QStringLiteral("|⌖|⌀.%1Ⓜ|A|B|C|").arg(i, 5, 10, QChar(u'0'))
                : QStringLiteral("weld Tail | Fillet weld, arrow side | | after below %1-5").arg(i);
@@ -57,7 +57,7 @@ int main(int argc, char *argv[]) {
     if (!file.open(QIODevice::WriteOnly))
         return 1;
     for (int i = 0; i < lines; ++i)
-        file.write(callout(i).toUtf8() + '\n');
+        file.write(entry_text(i).toUtf8() + '\n');
     file.close();
 
     MainWindow window;
@@ -79,8 +79,8 @@ int main(int argc, char *argv[]) {
     CALLGRIND_STOP_INSTRUMENTATION;
 
     const int kept = std::min(lines, int(CalloutHistory::max_entries));
-    if (!list || list->count() != kept || list->item(0)->text() != callout(0) ||
-        list->item(kept - 1)->text() != callout(kept - 1)) {
+    if (!list || list->count() != kept || list->item(0)->text() != entry_text(0) ||
+        list->item(kept - 1)->text() != entry_text(kept - 1)) {
         std::fprintf(stderr, "the list does not show the file's first %d entries\n", kept);
         return 1;
     }

@@ -95,7 +95,9 @@ bool command_draws(const QStringList &args) {
         return false;
     // Read as the options are read, last word winning; anything not plainly
     // a text format (a batch, a mistake) is given the fonts.
-    QString format = QStringLiteral("text");
+    // Without --format, -o's name may ask for a picture ("-o frame.png").
+    QString format;
+    bool output = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         QString word = args[i];
         if (word.startsWith(u"--"))
@@ -106,7 +108,12 @@ bool command_draws(const QStringList &args) {
             format = args.value(++i);
         else if (word.startsWith(u"-format="))
             format = word.mid(8);
+        else if (word == u"-o" || word == u"-output" || word.startsWith(u"-o=") ||
+                 word.startsWith(u"-output="))
+            output = true;
     }
+    if (format.isEmpty())
+        return output;
     return format != u"text" && format != u"unicode" && format != u"json";
 }
 

@@ -51,8 +51,7 @@ int history_command(const QStringList &args) {
     }
     const callout::Callout c = callout::read(parser.value(add));
     if (!c) {
-        err() << "sorvik-wizard: " << shown(c.error) << "
-";
+        err() << "sorvik-wizard: " << shown(c.error) << "\n";
         return 2;
     }
     // Each kind in the form the window keeps it in.

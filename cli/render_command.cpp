@@ -86,8 +86,8 @@ QString rendered(const callout::Callout &c, const Options &o, std::optional<Draw
     else if (o.format == Format::dxf) {
         DxfOptions dxf = o.dxf;
         dxf.layer = layer_of(c);
-        return picture_bytes(PictureType::dxf, picture_input(c, o), drawing->renderer,
-                             drawing->svg, bytes, &drawing->dxf, dxf);
+        return picture_bytes(PictureType::dxf, picture_input(c, o), drawing->renderer, drawing->svg,
+                             bytes, &drawing->dxf, dxf);
     } else // the same bytes the clipboard offers
         return picture_bytes(o.format == Format::svg ? PictureType::svg : PictureType::png,
                              picture_input(c, o), drawing->renderer, drawing->svg, bytes);

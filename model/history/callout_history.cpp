@@ -252,9 +252,7 @@ QString published_callout(const SymbolDocument::State &state) {
         return words;
     QString lines = lines_word + state.texts[0];
     if (state.composite_mode && !state.texts[1].isEmpty())
-        lines += u'
-' + state.texts[1] + u'
-' + QChar(state.composite);
+        lines += u'\n' + state.texts[1] + u'\n' + QChar(state.composite);
     return lines;
 }
 

@@ -59,9 +59,7 @@ private:
 // or an entry made it, in the text form; empty when the Top line is not one
 // (typed or inserted by hand, or empty). A callout whose words would read
 // back as another symbol (a tolerance typed with letters or a "|") is kept
-// as its lines: "lines TOP", with a composite frame's "
-BOTTOM
-SYMBOL".
+// as its lines: "lines TOP", with a composite frame's "\nBOTTOM\nSYMBOL".
 QString published_callout(const SymbolDocument::State &state);
 struct PublishedLines {
     QStringList lines; // the Top line, and a composite frame's Bottom line
