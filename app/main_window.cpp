@@ -577,7 +577,8 @@ void MainWindow::copyUnicodeText() {
         if (!compose_companion(document_.companion()).isEmpty())
             text = callout::text(callout::of(document_.companion()));
     } else if (const callout::Callout shown = document_.published();
-               shown.kind == callout::Kind::model_frame) {
+               shown.kind != callout::Kind::none && shown.kind != callout::Kind::frame) {
+        // What the Top line holds, though another page made it.
         text = callout::text(shown);
     } else {
         text = callout::text(callout::of(document_.callout()));

@@ -72,7 +72,7 @@ private slots:
         child<QComboBox>(page, "SurfaceLay")->setCurrentIndex(2);
         QTest::keyClicks(child<QLineEdit>(page, "SurfaceMethod"), QStringLiteral("ground"));
         QCOMPARE(words_of(changed),
-                 QStringLiteral("surface removal Ra 0.8 Rz 6.3 max lay ⊥ ground"));
+                 QStringLiteral("surface removal Ra 0.8 Rz 6.3 max lay ⊥ method ground"));
     }
 
     // A field that does not read says why and announces nothing; the last
@@ -131,8 +131,10 @@ private slots:
                  compose_companion(DatumFeature{QStringLiteral("I"), false}));
         QCOMPARE(child<QLineEdit>(form, "DatumLetter")->text(), QStringLiteral("I"));
         QVERIFY(child<QLabel>(form, "CompanionFindings")->toolTip().contains(u"I, O and Q"));
-        QCOMPARE(child<StatusLine>(form, "StatusLine")->message(),
-                 QStringLiteral("Copied: datum I"));
+        // What was copied, before the " — " that says what it means.
+        QCOMPARE(
+            child<StatusLine>(form, "StatusLine")->message().section(QStringLiteral(" — "), 0, 0),
+            QStringLiteral("Copied: datum I"));
 
         auto *surface = child<QLineEdit>(form, "CompanionEntry");
         surface->setText(QStringLiteral("surface removal Ra 32 uin"));
