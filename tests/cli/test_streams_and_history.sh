@@ -127,13 +127,18 @@ grep -q '“lay” is written twice' "$work/err" || fail "repeated lay: $(cat "$
 # Many writers at once: every entry of every writer is kept.
 parallel=$work/parallel.history
 writers=4 each=40
+# Each writer waited for by its own id: a bare "wait -n" would also take an
+# earlier job of this script (the FIFO's feeder) and list the file while the
+# last writer is still adding.
+pids=()
 for w in $(seq 1 "$writers"); do
     (for i in $(seq 1 "$each"); do
         "$program" history --file "$parallel" --add "pos dia .$w$(printf '%03d' "$i") | A" || exit 1
     done) &
+    pids+=($!)
 done
 failed=0
-for w in $(seq 1 "$writers"); do wait -n || failed=1; done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ "$failed" = 0 ] || fail "a parallel writer failed"
 status 0 history --file "$parallel"
 [ "$(sort -u "$work/out" | wc -l)" = $((writers * each)) ] ||
