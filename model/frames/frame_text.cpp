@@ -360,7 +360,8 @@ struct Parser {
     // "between C D" or "C↔D".
     bool read_between(Beside &b) {
         const auto label = [&] {
-            if (!(is(Token::Word) || is(Token::Number)))
+            // "between" itself is no label: "BETWEEN↔D" would read as the word.
+            if (!(is(Token::Word) || is(Token::Number)) || word("between"))
                 fail(what() + QStringLiteral(" is not a label of the between sign"), here());
             return t[at++].text.toUpper();
         };

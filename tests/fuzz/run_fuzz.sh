@@ -58,7 +58,11 @@ for target in "${targets[@]}"; do
     "$program" -runs=0 "${seeds[@]}" 2>&1 | tail -n 1
     # New inputs go to the scratch folder, never into the repository.
     mkdir "$work/new-$target"
-    "$program" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 \
+    # The suite gives a run count and a seed (FUZZ_RUNS), so that it tries the
+    # same inputs every time; by hand, a time and fresh inputs.
+    limit=(-max_total_time="$seconds")
+    [ -z "${FUZZ_RUNS:-}" ] || limit=(-runs="$FUZZ_RUNS" -seed=1)
+    "$program" "${limit[@]}" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 \
         -artifact_prefix="$build/artifacts/" "$work/new-$target" "${seeds[@]}" \
         2>"$work/$target.log" || { tail -n 60 "$work/$target.log"; exit 1; }
     grep -E '^Done|^#[0-9]+ *DONE' "$work/$target.log" | tail -n 1 || tail -n 2 "$work/$target.log"
